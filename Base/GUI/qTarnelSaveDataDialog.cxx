@@ -537,15 +537,10 @@ void qTarnelSaveDataDialogPrivate::init()
     [this]() { this->updateOptionsWidgets(); });
   connect(this->FileWidget->model(), &QAbstractItemModel::layoutChanged, this,
     [this]() { this->updateOptionsWidgets(); });
-  for (QWidget* next = this->FileWidget->nextInFocusChain(); next && next != this->FileWidget;
-       next = next->nextInFocusChain())
-  {
-    if (!this->FileWidget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
-    {
-      this->WidgetAfterTable = next;
-      break;
-    }
-  }
+  // The keyboard reaches a row's options as its other cells: the options
+  // cell made current by the keys gives its widget the focus.
+  connect(this->FileWidget, &QTableWidget::currentCellChanged, this,
+    [this](int row, int column) { this->focusOptions(row, column); });
 
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   QSettings* settings = app ? app->userSettings() : nullptr;
@@ -1232,49 +1227,89 @@ void qTarnelSaveDataDialogPrivate::updateOptionsWidgets()
       continue;
     }
     this->FileWidget->setCellWidget(row, OptionsColumn, widget);
+    // Out of the dialog's tab chain (where the widgets made as the table
+    // scrolls would come in any order): Tab and Backtab go through the
+    // widget's own fields, then on to the table's next or previous cell.
+    for (QWidget* child : this->optionsFocusWidgets(widget))
+    {
+      child->setFocusPolicy(Qt::ClickFocus);
+      child->installEventFilter(this);
+    }
     this->OptionsCells << QPersistentModelIndex(this->FileWidget->model()->index(row, OptionsColumn));
     width = qMax(width, widget->minimumWidth());
     made = true;
   }
-  if (made)
+  if (made && width > this->FileWidget->columnWidth(OptionsColumn))
   {
-    if (width > this->FileWidget->columnWidth(OptionsColumn))
-    {
-      this->FileWidget->setColumnWidth(OptionsColumn, width);
-    }
-    this->updateOptionsTabOrder();
+    this->FileWidget->setColumnWidth(OptionsColumn, width);
   }
   this->UpdatingOptionsWidgets = false;
 }
 
-void qTarnelSaveDataDialogPrivate::updateOptionsTabOrder()
+QList<QWidget*> qTarnelSaveDataDialogPrivate::optionsFocusWidgets(QWidget* options) const
 {
-  QHeaderView* rows = this->FileWidget->verticalHeader();
-  QMap<int, QWidget*> widgets;
-  for (const QPersistentModelIndex& cell : this->OptionsCells)
+  QList<QWidget*> widgets;
+  for (QWidget* child : options->findChildren<QWidget*>())
   {
-    if (QWidget* widget = cell.isValid() ? this->FileWidget->indexWidget(cell) : nullptr)
+    if (!child->isWindow() && child->window() == this && !child->focusProxy() && child->focusPolicy() != Qt::NoFocus &&
+        child->isVisibleTo(options) && child->isEnabled())
     {
-      widgets.insert(rows->visualIndex(cell.row()), widget);
+      widgets << child;
     }
   }
-  QWidget* previous = this->FileWidget;
-  for (QWidget* widget : widgets)
+  return widgets;
+}
+
+void qTarnelSaveDataDialogPrivate::focusOptions(int row, int column)
+{
+  QWidget* options = column == OptionsColumn ? this->FileWidget->cellWidget(row, OptionsColumn) : nullptr;
+  QWidget* focus = this->focusWidget();
+  if (!options || !focus || focus == options || options->isAncestorOf(focus) ||
+      (focus != this->FileWidget && !this->FileWidget->isAncestorOf(focus)))
   {
-    for (QWidget* child : widget->findChildren<QWidget*>())
+    return;
+  }
+  const QList<QWidget*> widgets = this->optionsFocusWidgets(options);
+  if (!widgets.isEmpty())
+  {
+    widgets.first()->setFocus(Qt::TabFocusReason);
+  }
+}
+
+bool qTarnelSaveDataDialogPrivate::moveFocusFromOptions(QWidget* from, bool forward)
+{
+  QWidget* options = from;
+  while (options && options->parentWidget() != this->FileWidget->viewport())
+  {
+    options = options->parentWidget();
+  }
+  QModelIndex cell;
+  for (const QPersistentModelIndex& optionsCell : this->OptionsCells)
+  {
+    if (options && optionsCell.isValid() && this->FileWidget->indexWidget(optionsCell) == options)
     {
-      if (!child->isWindow() && child->window() == this && !child->focusProxy() &&
-          (child->focusPolicy() & Qt::TabFocus))
-      {
-        QWidget::setTabOrder(previous, child);
-        previous = child;
-      }
+      cell = optionsCell;
     }
   }
-  if (this->WidgetAfterTable && previous != this->FileWidget)
+  if (!cell.isValid())
   {
-    QWidget::setTabOrder(previous, this->WidgetAfterTable);
+    return false;
   }
+  const QList<QWidget*> widgets = this->optionsFocusWidgets(options);
+  const int next = widgets.indexOf(from) + (forward ? 1 : -1);
+  if (widgets.contains(from) && next >= 0 && next < widgets.size())
+  {
+    widgets[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  // On to the cell after (or before) the options, as from any cell. The
+  // options cell is made current first: the table taking the focus
+  // without a current cell would make its first cell current.
+  this->FileWidget->setCurrentIndex(cell);
+  this->FileWidget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  QKeyEvent key(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+  QCoreApplication::sendEvent(this->FileWidget, &key);
+  return true;
 }
 
 bool qTarnelSaveDataDialogPrivate::eventFilter(QObject* object, QEvent* event)
@@ -1282,6 +1317,18 @@ bool qTarnelSaveDataDialogPrivate::eventFilter(QObject* object, QEvent* event)
   if (object == this->FileWidget->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
   {
     this->updateOptionsWidgets();
+  }
+  else if (event->type() == QEvent::KeyPress && object != this->FileWidget->viewport())
+  {
+    // A field of a row's options.
+    QKeyEvent* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        this->moveFocusFromOptions(qobject_cast<QWidget*>(object),
+          key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+    {
+      return true;
+    }
   }
   return this->QDialog::eventFilter(object, event);
 }

@@ -21,7 +21,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
-#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QComboBox;
@@ -186,7 +185,8 @@ public:
   /// a widget per row would make showing the options of thousands of nodes
   /// take a second. A widget that goes out of view leaves its values in the
   /// row's options cell, and a widget made again shows them; the row of the
-  /// focused widget keeps it.
+  /// focused widget keeps it. The keyboard reaches the options through the
+  /// table's cells (see moveFocusFromOptions).
   void updateOptionsWidgets();
   QTableWidgetItem* createNodeNameItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeTypeItem(vtkKSDLStorableNode* node);
@@ -203,9 +203,15 @@ public:
   void keepOptionValues(int row);
   /// The row's options widget goes, its values kept.
   void removeOptionsWidget(int row);
-  /// The tab order runs from the table through the options of the rows in
-  /// view, top to bottom, to the widget after the table.
-  void updateOptionsTabOrder();
+  /// The fields of an options widget that take the focus, in order.
+  QList<QWidget*> optionsFocusWidgets(QWidget* options) const;
+  /// The options cell made current from the table (by the keys) gives its
+  /// first field the focus.
+  void focusOptions(int row, int column);
+  /// Tab (\a forward) or Backtab in the field \a from of a row's options:
+  /// the next or previous field of those options, else the table's next or
+  /// previous cell, as from any cell. False when \a from is in no options.
+  bool moveFocusFromOptions(QWidget* from, bool forward);
   void formatChanged(int row);
   /// The header's box is given the state of the rows' boxes once, after
   /// they were all set (its helper would read every row for each of them).
@@ -286,8 +292,6 @@ protected:
   /// The cells that hold an options widget.
   QList<QPersistentModelIndex> OptionsCells;
   bool UpdatingOptionsWidgets = false;
-  /// The widget that follows the table in the tab order.
-  QPointer<QWidget> WidgetAfterTable;
   /// The IDs of the nodes whose data is in each file (by absolute path).
   QHash<QString, QStringList> NodeIDsOfDataFiles;
 };

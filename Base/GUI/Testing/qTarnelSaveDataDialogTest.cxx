@@ -1,7 +1,7 @@
 // Tests of the options column of the save-data dialog: options widgets made
 // for the rows in view only, the values chosen in them kept when rows leave
-// the view, are sorted or change format, the tab order through them, and the
-// save using the options of every row, shown or not. The dialog is run
+// the view, are sorted or change format, the keys reaching them as the other
+// cells, and the save using the options of every row, shown or not. The dialog is run
 // through the modal runner and shown as a user sees it.
 #include "qTarnelGUITestModal.h"
 
@@ -162,7 +162,7 @@ private slots:
   void cleanupTestCase();
 
   void optionsWidgetsAreMadeForTheRowsInView();
-  void tabOrderRunsThroughTheOptionsInView();
+  void keysReachTheOptionsAsTheOtherCells();
   void optionValuesAreKept_data();
   void optionValuesAreKept();
   void saveUsesTheOptionsOfEveryRow();
@@ -291,63 +291,72 @@ void qTarnelSaveDataDialogTest::optionsWidgetsAreMadeForTheRowsInView()
   QCOMPARE(livingHidden, 0);
 }
 
-void qTarnelSaveDataDialogTest::tabOrderRunsThroughTheOptionsInView()
+void qTarnelSaveDataDialogTest::keysReachTheOptionsAsTheOtherCells()
 {
   this->addTransforms(80);
   qTarnelSaveDataDialog dialog;
   qTarnelGUITestModal modal;
-  QList<int> orderAtTop, orderInTheMiddle, viewAtTop, viewInTheMiddle;
-  bool afterIsOutside = false;
+  QStringList path;
+  QStringList pathFar;
+  bool outOfTheChain = false;
   modal.then([&](QDialog* window) {
     QTableWidget* table = saveTable(window);
     if (!showWindow(window))
     {
       return int(QDialog::Rejected);
     }
+    // The keys are sent to the focused field: the window need not be active.
+    window->activateWindow();
     window->findChild<QCheckBox*>("ShowMoreCheckBox")->setChecked(true);
-    // The rows of the compression boxes met tabbing from the table, up to
-    // the first widget outside the table.
-    auto tabbedRows = [&](bool* outside) {
-      QList<int> order;
-      QWidget* widget = table->nextInFocusChain();
-      for (int steps = 0; widget && widget != table && steps < 10000; ++steps, widget = widget->nextInFocusChain())
+    // Where the focus is: a row's options, or a cell of the table (its field).
+    auto where = [&]() {
+      QWidget* focus = window->focusWidget();
+      for (int row : rowsWithOptions(table))
       {
-        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisibleTo(window))
+        if (focus && table->cellWidget(row, 3)->isAncestorOf(focus))
         {
-          continue;
-        }
-        if (!table->isAncestorOf(widget))
-        {
-          *outside = true;
-          break;
-        }
-        for (int row : rowsWithOptions(table))
-        {
-          if (compressionBox(table, row) == widget)
-          {
-            order << row;
-          }
+          return QString("options %1").arg(row);
         }
       }
-      return order;
+      if (focus == table || table->isAncestorOf(focus))
+      {
+        return QString("cell %1,%2").arg(table->currentRow()).arg(table->currentColumn());
+      }
+      return QString("outside");
     };
-    orderAtTop = tabbedRows(&afterIsOutside);
-    viewAtTop = rowsInView(table);
-    viewAtTop.removeAll(0);
-    scrollTo(table, 50);
-    bool outside = false;
-    orderInTheMiddle = tabbedRows(&outside);
-    afterIsOutside = afterIsOutside && outside;
-    viewInTheMiddle = rowsInView(table);
+    // From a row's folder field: Tab, Tab, Backtab, Backtab.
+    auto walk = [&](int row, QStringList& steps) {
+      table->setFocus();
+      table->setCurrentCell(row, 2);
+      steps << where();
+      for (Qt::Key key : { Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab })
+      {
+        QTest::keyClick(window->focusWidget(), key);
+        steps << where();
+      }
+    };
+    walk(2, path);
+    QCheckBox* box = compressionBox(table, 2);
+    outOfTheChain = box && !(box->focusPolicy() & Qt::TabFocus);
+    // Far down, in the rows made as the table scrolled.
+    scrollTo(table, 60);
+    walk(60, pathFar);
     window->hide();
     return int(QDialog::Rejected);
   });
   QVERIFY(!dialog.exec());
-  QVERIFY(!viewAtTop.isEmpty());
-  QCOMPARE(orderAtTop, viewAtTop);
-  QVERIFY(viewInTheMiddle.contains(50));
-  QCOMPARE(orderInTheMiddle, viewInTheMiddle);
-  QVERIFY(afterIsOutside);
+  QCOMPARE(path, QStringList() << "cell 2,2"
+                               << "options 2"
+                               << "cell 3,0"
+                               << "options 2"
+                               << "cell 2,2");
+  QCOMPARE(pathFar, QStringList() << "cell 60,2"
+                                  << "options 60"
+                                  << "cell 61,0"
+                                  << "options 60"
+                                  << "cell 60,2");
+  // The options' fields are not in the dialog's own tab chain.
+  QVERIFY(outOfTheChain);
 }
 
 void qTarnelSaveDataDialogTest::optionValuesAreKept_data()
