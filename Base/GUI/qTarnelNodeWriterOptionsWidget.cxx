@@ -32,6 +32,23 @@ bool qTarnelNodeWriterOptionsWidget::isValid() const
   return this->properties().contains("nodeID") && this->properties().contains("fileName");
 }
 
+void qTarnelNodeWriterOptionsWidget::updateGUI(const qTarnelIO::IOProperties& ioProperties)
+{
+  Q_D(qTarnelNodeWriterOptionsWidget);
+  this->Superclass::updateGUI(ioProperties);
+  if (ioProperties.contains("useCompression"))
+  {
+    const bool use = ioProperties.value("useCompression").toInt() != 0;
+    d->UseCompressionCheckBox->setChecked(use);
+    // Recorded even when the box showed it already.
+    this->setUseCompression(use);
+  }
+  if (ioProperties.contains("compressionParameter"))
+  {
+    this->setCompressionParameter(ioProperties.value("compressionParameter").toString());
+  }
+}
+
 bool qTarnelNodeWriterOptionsWidget::showUseCompression() const
 {
   Q_D(const qTarnelNodeWriterOptionsWidget);

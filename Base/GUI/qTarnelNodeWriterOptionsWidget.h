@@ -22,6 +22,9 @@ public:
   ~qTarnelNodeWriterOptionsWidget() override;
 
   bool isValid() const override;
+  /// Shows "useCompression" and "compressionParameter" of \a ioProperties
+  /// (those it holds) and records them.
+  void updateGUI(const qTarnelIO::IOProperties& ioProperties) override;
 
   bool showUseCompression() const;
   void setShowUseCompression(bool show);

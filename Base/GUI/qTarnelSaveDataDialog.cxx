@@ -38,6 +38,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSet>
 #include <QStandardPaths>
@@ -264,14 +265,29 @@ void qTarnelFileFormatItemDelegate::paint(QPainter* painter, const QStyleOptionV
 QSize qTarnelFileFormatItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
   // As wide as a combo box of the row's formats.
-  int textWidth = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-  for (const QString& format : index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList())
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QStringList formats = index.data(qTarnelSaveDataDialogPrivate::FormatsRole).toStringList();
+  if (!(option.font == this->SizeHintsFont))
+  {
+    this->SizeHints.clear();
+    this->SizeHintsFont = option.font;
+  }
+  const QString key = text + QChar('\n') + formats.join(QChar('\n'));
+  const auto known = this->SizeHints.constFind(key);
+  if (known != this->SizeHints.constEnd())
+  {
+    return known.value();
+  }
+  int textWidth = option.fontMetrics.horizontalAdvance(text);
+  for (const QString& format : formats)
   {
     textWidth = qMax(textWidth, option.fontMetrics.horizontalAdvance(format));
   }
   const QStyleOptionComboBox box = comboBoxOption(option, QString());
-  return styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box, QSize(textWidth + 4, option.fontMetrics.height()),
-    option.widget);
+  const QSize hint = styleOf(option)->sizeFromContents(QStyle::CT_ComboBox, &box,
+    QSize(textWidth + 4, option.fontMetrics.height()), option.widget);
+  this->SizeHints.insert(key, hint);
+  return hint;
 }
 
 QWidget* qTarnelFileFormatItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -514,6 +530,17 @@ void qTarnelSaveDataDialogPrivate::init()
   connect(this->DataBundleButton, SIGNAL(clicked()), this, SLOT(saveSceneAsDataBundle()));
   connect(this->ShowMoreCheckBox, SIGNAL(toggled(bool)), this, SLOT(showMoreColumns(bool)));
   connect(this->FileWidget, SIGNAL(itemChanged(QTableWidgetItem*)), this, SLOT(onItemChanged(QTableWidgetItem*)));
+  // The options widgets follow the rows in view: scrolled, resized, shown,
+  // rows hidden or shown, rows sorted.
+  this->FileWidget->viewport()->installEventFilter(this);
+  connect(this->FileWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    [this]() { this->updateOptionsWidgets(); });
+  connect(this->FileWidget->model(), &QAbstractItemModel::layoutChanged, this,
+    [this]() { this->updateOptionsWidgets(); });
+  // The keyboard reaches a row's options as its other cells: the options
+  // cell made current by the keys gives its widget the focus.
+  connect(this->FileWidget, &QTableWidget::currentCellChanged, this,
+    [this](int row, int column) { this->focusOptions(row, column); });
 
   qTarnelCoreApplication* app = qTarnelCoreApplication::application();
   QSettings* settings = app ? app->userSettings() : nullptr;
@@ -542,6 +569,7 @@ vtkKSDLScene* qTarnelSaveDataDialogPrivate::ksdlScene() const
 void qTarnelSaveDataDialogPrivate::populateItems()
 {
   this->FileWidget->setRowCount(0);
+  this->OptionsCells.clear();
   this->ErrorLabel->setVisible(false);
   if (!this->KSDLScene)
   {
@@ -614,6 +642,7 @@ void qTarnelSaveDataDialogPrivate::populateScene()
   QTableWidgetItem* statusItem = new QTableWidgetItem(modified ? tr("Modified") : tr("Not Modified"));
   statusItem->setFlags(statusItem->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsEnabled);
   this->FileWidget->setItem(row, NodeStatusColumn, statusItem);
+  this->optionsItem(row);
 
   const QStringList sceneFormats = ioManager ? ioManager->fileWriterExtensions(this->KSDLScene) : QStringList();
   QStringList extensions;
@@ -704,6 +733,7 @@ void qTarnelSaveDataDialogPrivate::populateNode(vtkKSDLNode* node)
   this->FileWidget->setItem(row, NodeNameColumn, this->createNodeNameItem(storableNode));
   this->FileWidget->setItem(row, NodeTypeColumn, this->createNodeTypeItem(storableNode));
   this->FileWidget->setItem(row, NodeStatusColumn, this->createNodeStatusItem(storableNode, modified));
+  this->optionsItem(row);
   QTableWidgetItem* formats = this->createFileFormatsItem(storableNode, fileInfo, modified);
   this->FileWidget->setItem(row, FileFormatColumn, formats);
   QTableWidgetItem* fileItem = this->createFileNameItem(fileInfo,
@@ -1020,53 +1050,287 @@ QTableWidgetItem* qTarnelSaveDataDialogPrivate::createNodeStatusItem(vtkKSDLStor
   return item;
 }
 
-void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row, bool force)
+QTableWidgetItem* qTarnelSaveDataDialogPrivate::optionsItem(int row)
 {
-  if (!force && this->FileWidget->isColumnHidden(OptionsColumn))
+  if (row < 0 || row >= this->FileWidget->rowCount())
   {
-    // Made again from the row's format when shown or asked for.
-    this->FileWidget->removeCellWidget(row, OptionsColumn);
-    return;
+    return nullptr;
   }
+  QTableWidgetItem* item = this->FileWidget->item(row, OptionsColumn);
+  if (!item)
+  {
+    const bool wasPopulating = this->Populating;
+    this->Populating = true;
+    item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled);
+    this->FileWidget->setItem(row, OptionsColumn, item);
+    this->Populating = wasPopulating;
+  }
+  return item;
+}
+
+qTarnelIOOptions* qTarnelSaveDataDialogPrivate::createOptions(int row)
+{
   qTarnelCoreIOManager* ioManager = coreIOManager();
   vtkObject* rowObject = this->object(row);
-  qTarnelIOOptions* options =
-    (ioManager && rowObject) ? ioManager->fileWriterOptions(rowObject, this->format(row)) : nullptr;
+  const QString rowFormat = this->format(row);
+  qTarnelIOOptions* options = (ioManager && rowObject) ? ioManager->fileWriterOptions(rowObject, rowFormat) : nullptr;
   qTarnelFileWriterOptionsWidget* widget = dynamic_cast<qTarnelFileWriterOptionsWidget*>(options);
-  if (widget)
+  if (!widget)
   {
-    widget->setFileName(this->file(row).absoluteFilePath());
-    widget->setObject(rowObject);
-    widget->setMinimumWidth(qMax(0, widget->sizeHint().width()));
+    delete options;
+    return nullptr;
+  }
+  widget->setFileName(this->file(row).absoluteFilePath());
+  widget->setObject(rowObject);
+  QTableWidgetItem* item = this->optionsItem(row);
+  if (item && item->data(OptionsFormatRole).toString() == rowFormat)
+  {
+    const qTarnelIO::IOProperties values = item->data(OptionValuesRole).toMap();
+    if (!values.isEmpty())
+    {
+      widget->updateGUI(values);
+    }
+  }
+  widget->setMinimumWidth(qMax(0, widget->sizeHint().width()));
+  return widget;
+}
+
+void qTarnelSaveDataDialogPrivate::keepOptionValues(int row)
+{
+  qTarnelIOOptions* options = this->options(row);
+  QTableWidgetItem* item = options ? this->optionsItem(row) : nullptr;
+  if (!item)
+  {
+    return;
+  }
+  // The file and the node are the row's own, given again to new options.
+  qTarnelIO::IOProperties values = options->properties();
+  values.remove("fileName");
+  values.remove("fileNames");
+  values.remove("nodeID");
+  const bool wasPopulating = this->Populating;
+  this->Populating = true;
+  item->setData(OptionValuesRole, values);
+  this->Populating = wasPopulating;
+}
+
+void qTarnelSaveDataDialogPrivate::removeOptionsWidget(int row)
+{
+  QWidget* widget = this->FileWidget->cellWidget(row, OptionsColumn);
+  if (!widget)
+  {
+    return;
+  }
+  this->keepOptionValues(row);
+  // Hidden at once: the view deletes it later.
+  widget->hide();
+  this->FileWidget->removeCellWidget(row, OptionsColumn);
+  const QModelIndex cell = this->FileWidget->model()->index(row, OptionsColumn);
+  this->OptionsCells.removeAll(QPersistentModelIndex(cell));
+}
+
+void qTarnelSaveDataDialogPrivate::updateOptionsWidget(int row)
+{
+  QTableWidgetItem* item = this->optionsItem(row);
+  if (!item)
+  {
+    return;
+  }
+  const QString rowFormat = this->format(row);
+  const bool sameFormat = item->data(OptionsFormatRole).toString() == rowFormat;
+  if (sameFormat)
+  {
+    // The file may have changed: the widget is made again with the values.
+    this->removeOptionsWidget(row);
   }
   else
   {
-    delete options;
+    // Another writer's options, from their defaults.
+    if (QWidget* widget = this->FileWidget->cellWidget(row, OptionsColumn))
+    {
+      widget->hide();
+      this->FileWidget->removeCellWidget(row, OptionsColumn);
+    }
+    const bool wasPopulating = this->Populating;
+    this->Populating = true;
+    item->setData(OptionValuesRole, QVariant());
+    item->setData(OptionsFormatRole, rowFormat);
+    this->Populating = wasPopulating;
   }
-  this->FileWidget->setCellWidget(row, OptionsColumn, widget);
   if (!this->Populating)
   {
-    this->FileWidget->resizeColumnToContents(OptionsColumn);
+    this->updateOptionsWidgets();
   }
 }
 
 void qTarnelSaveDataDialogPrivate::updateOptionsWidgets()
 {
-  if (this->FileWidget->isColumnHidden(OptionsColumn))
+  if (this->UpdatingOptionsWidgets)
   {
     return;
   }
-  const bool wasPopulating = this->Populating;
-  this->Populating = true;
-  for (int row = 0; row < this->FileWidget->rowCount(); ++row)
+  this->UpdatingOptionsWidgets = true;
+  const int rowCount = this->FileWidget->rowCount();
+  const bool shown = !this->FileWidget->isColumnHidden(OptionsColumn) && this->FileWidget->isVisible();
+  QHeaderView* rows = this->FileWidget->verticalHeader();
+  int first = -1;
+  int last = -1;
+  if (shown && rowCount > 0)
   {
-    if (!this->FileWidget->cellWidget(row, OptionsColumn))
+    first = qMax(0, rows->visualIndexAt(0));
+    last = rows->visualIndexAt(this->FileWidget->viewport()->height() - 1);
+    if (last < 0)
     {
-      this->updateOptionsWidget(row);
+      last = rowCount - 1;
     }
   }
-  this->Populating = wasPopulating;
-  this->FileWidget->resizeColumnToContents(OptionsColumn);
+  QWidget* focus = this->focusWidget();
+  for (const QPersistentModelIndex& cell : QList<QPersistentModelIndex>(this->OptionsCells))
+  {
+    QWidget* widget = cell.isValid() ? this->FileWidget->indexWidget(cell) : nullptr;
+    if (!widget)
+    {
+      this->OptionsCells.removeAll(cell);
+      continue;
+    }
+    const int visual = rows->visualIndex(cell.row());
+    const bool inView = visual >= first && visual <= last && !this->FileWidget->isRowHidden(cell.row());
+    // The widget being used stays while it has the focus.
+    const bool focused = shown && focus && (widget == focus || widget->isAncestorOf(focus));
+    if (!inView && !focused)
+    {
+      this->removeOptionsWidget(cell.row());
+    }
+  }
+  bool made = false;
+  int width = this->FileWidget->columnWidth(OptionsColumn);
+  for (int visual = first; visual >= 0 && visual <= last; ++visual)
+  {
+    const int row = rows->logicalIndex(visual);
+    if (this->FileWidget->isRowHidden(row) || this->FileWidget->cellWidget(row, OptionsColumn))
+    {
+      continue;
+    }
+    QTableWidgetItem* item = this->optionsItem(row);
+    if (item && item->data(OptionsFormatRole).toString() != this->format(row))
+    {
+      const bool wasPopulating = this->Populating;
+      this->Populating = true;
+      item->setData(OptionValuesRole, QVariant());
+      item->setData(OptionsFormatRole, this->format(row));
+      this->Populating = wasPopulating;
+    }
+    QWidget* widget = dynamic_cast<QWidget*>(this->createOptions(row));
+    if (!widget)
+    {
+      continue;
+    }
+    this->FileWidget->setCellWidget(row, OptionsColumn, widget);
+    // Out of the dialog's tab chain (where the widgets made as the table
+    // scrolls would come in any order): Tab and Backtab go through the
+    // widget's own fields, then on to the table's next or previous cell.
+    for (QWidget* child : this->optionsFocusWidgets(widget))
+    {
+      child->setFocusPolicy(Qt::ClickFocus);
+      child->installEventFilter(this);
+    }
+    this->OptionsCells << QPersistentModelIndex(this->FileWidget->model()->index(row, OptionsColumn));
+    width = qMax(width, widget->minimumWidth());
+    made = true;
+  }
+  if (made && width > this->FileWidget->columnWidth(OptionsColumn))
+  {
+    this->FileWidget->setColumnWidth(OptionsColumn, width);
+  }
+  this->UpdatingOptionsWidgets = false;
+}
+
+QList<QWidget*> qTarnelSaveDataDialogPrivate::optionsFocusWidgets(QWidget* options) const
+{
+  QList<QWidget*> widgets;
+  for (QWidget* child : options->findChildren<QWidget*>())
+  {
+    if (!child->isWindow() && child->window() == this && !child->focusProxy() && child->focusPolicy() != Qt::NoFocus &&
+        child->isVisibleTo(options) && child->isEnabled())
+    {
+      widgets << child;
+    }
+  }
+  return widgets;
+}
+
+void qTarnelSaveDataDialogPrivate::focusOptions(int row, int column)
+{
+  QWidget* options = column == OptionsColumn ? this->FileWidget->cellWidget(row, OptionsColumn) : nullptr;
+  QWidget* focus = this->focusWidget();
+  if (!options || !focus || focus == options || options->isAncestorOf(focus) ||
+      (focus != this->FileWidget && !this->FileWidget->isAncestorOf(focus)))
+  {
+    return;
+  }
+  const QList<QWidget*> widgets = this->optionsFocusWidgets(options);
+  if (!widgets.isEmpty())
+  {
+    widgets.first()->setFocus(Qt::TabFocusReason);
+  }
+}
+
+bool qTarnelSaveDataDialogPrivate::moveFocusFromOptions(QWidget* from, bool forward)
+{
+  QWidget* options = from;
+  while (options && options->parentWidget() != this->FileWidget->viewport())
+  {
+    options = options->parentWidget();
+  }
+  QModelIndex cell;
+  for (const QPersistentModelIndex& optionsCell : this->OptionsCells)
+  {
+    if (options && optionsCell.isValid() && this->FileWidget->indexWidget(optionsCell) == options)
+    {
+      cell = optionsCell;
+    }
+  }
+  if (!cell.isValid())
+  {
+    return false;
+  }
+  const QList<QWidget*> widgets = this->optionsFocusWidgets(options);
+  const int next = widgets.indexOf(from) + (forward ? 1 : -1);
+  if (widgets.contains(from) && next >= 0 && next < widgets.size())
+  {
+    widgets[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  // On to the cell after (or before) the options, as from any cell. The
+  // options cell is made current first: the table taking the focus
+  // without a current cell would make its first cell current.
+  this->FileWidget->setCurrentIndex(cell);
+  this->FileWidget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  QKeyEvent key(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+  QCoreApplication::sendEvent(this->FileWidget, &key);
+  return true;
+}
+
+bool qTarnelSaveDataDialogPrivate::eventFilter(QObject* object, QEvent* event)
+{
+  if (object == this->FileWidget->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+  {
+    this->updateOptionsWidgets();
+  }
+  else if (event->type() == QEvent::KeyPress && object != this->FileWidget->viewport())
+  {
+    // A field of a row's options.
+    QKeyEvent* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        this->moveFocusFromOptions(qobject_cast<QWidget*>(object),
+          key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+    {
+      return true;
+    }
+  }
+  return this->QDialog::eventFilter(object, event);
 }
 
 void qTarnelSaveDataDialogPrivate::holdHeaderCheckUpdates()
@@ -1212,12 +1476,18 @@ void qTarnelSaveDataDialogPrivate::setFormatIndex(int row, int index)
 
 qTarnelIOOptions* qTarnelSaveDataDialogPrivate::options(int row)
 {
-  if (!this->FileWidget->cellWidget(row, OptionsColumn))
-  {
-    // Made from the row's format and file when first needed.
-    this->updateOptionsWidget(row, true);
-  }
   return dynamic_cast<qTarnelIOOptions*>(this->FileWidget->cellWidget(row, OptionsColumn));
+}
+
+qTarnelIO::IOProperties qTarnelSaveDataDialogPrivate::optionProperties(int row)
+{
+  if (qTarnelIOOptions* options = this->options(row))
+  {
+    return options->properties();
+  }
+  // Made for the save alone, with what the row keeps.
+  QScopedPointer<qTarnelIOOptions> options(this->createOptions(row));
+  return options ? options->properties() : qTarnelIO::IOProperties();
 }
 
 QString qTarnelSaveDataDialogPrivate::type(int row) const
@@ -1414,6 +1684,10 @@ void qTarnelSaveDataDialogPrivate::enableNodes(bool enable)
     {
       this->FileWidget->setRowHidden(row, !enable);
     }
+  }
+  if (!this->Populating)
+  {
+    this->updateOptionsWidgets();
   }
 }
 
@@ -1808,7 +2082,6 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
     }
     const QFileInfo fileInfo = this->file(row);
     const QString format = this->format(row);
-    qTarnelIOOptions* options = this->options(row);
     vtkKSDLStorableNode* node = vtkKSDLStorableNode::SafeDownCast(this->object(row));
     QTableWidgetItem* nameItem = this->FileWidget->item(row, NodeNameColumn);
     const QString nodeName = nameItem ? nameItem->text() : QString();
@@ -1850,7 +2123,7 @@ bool qTarnelSaveDataDialogPrivate::saveNodes()
       success = false;
       continue;
     }
-    qTarnelIO::IOProperties properties = options ? options->properties() : qTarnelIO::IOProperties();
+    qTarnelIO::IOProperties properties = this->optionProperties(row);
     properties["nodeID"] = fromUtf8(node->GetID());
     properties["fileName"] = fileInfo.absoluteFilePath();
     properties["fileFormat"] = format;
@@ -1921,9 +2194,9 @@ bool qTarnelSaveDataDialogPrivate::saveScene()
     properties["screenShot"] = ctk::grabVTKWidget(app->layoutManager()->viewport());
   }
   const int sceneRow = this->findSceneRow();
-  if (qTarnelIOOptions* options = this->options(sceneRow))
+  const qTarnelIO::IOProperties optionProperties = this->optionProperties(sceneRow);
+  if (!optionProperties.isEmpty())
   {
-    const qTarnelIO::IOProperties& optionProperties = options->properties();
     qTarnelIODialogUtils::mergeProperties(properties, optionProperties);
   }
   vtkNew<vtkKSDLMessageCollection> messages;

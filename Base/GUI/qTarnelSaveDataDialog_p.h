@@ -16,9 +16,11 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
 class QComboBox;
@@ -83,6 +85,12 @@ public:
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+  /// The size hints by the cell's text and formats, in the font they were
+  /// measured in: sizing the column reads a thousand rows, mostly alike.
+  mutable QHash<QString, QSize> SizeHints;
+  mutable QFont SizeHintsFont;
 };
 
 /// The delegate of the directory column: the cell is drawn as a folder field
@@ -135,7 +143,11 @@ public:
     /// one's place (-1: none).
     FormatsRole = Qt::UserRole + 5,
     FormatExtensionsRole = Qt::UserRole + 6,
-    FormatIndexRole = Qt::UserRole + 7
+    FormatIndexRole = Qt::UserRole + 7,
+    /// The options cell: the values of the row's options (as the options
+    /// give them, less the row's file and node), and the format they are of.
+    OptionValuesRole = Qt::UserRole + 8,
+    OptionsFormatRole = Qt::UserRole + 9
   };
 
   explicit qTarnelSaveDataDialogPrivate(qTarnelSaveDataDialog& object);
@@ -168,15 +180,38 @@ public:
   int findFormatText(int row, const QString& text, Qt::MatchFlags flags) const;
   /// Chooses the row's format as the user does: the row follows it.
   void setFormatIndex(int row, int index);
-  /// The options widget of the row is made when the options are shown or
-  /// asked for: a widget per row would make the dialog's opening slow.
+  /// The options widgets are made for the rows in view only (and again
+  /// when a row comes into view), as the other cells are drawn by delegates:
+  /// a widget per row would make showing the options of thousands of nodes
+  /// take a second. A widget that goes out of view leaves its values in the
+  /// row's options cell, and a widget made again shows them; the row of the
+  /// focused widget keeps it. The keyboard reaches the options through the
+  /// table's cells (see moveFocusFromOptions).
   void updateOptionsWidgets();
   QTableWidgetItem* createNodeNameItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeTypeItem(vtkKSDLStorableNode* node);
   QTableWidgetItem* createNodeStatusItem(vtkKSDLStorableNode* node, bool modified);
-  /// The row's options for its format, made again (\a force) or when asked
-  /// for; dropped while the options are hidden.
-  void updateOptionsWidget(int row, bool force = false);
+  /// The row's options follow its format and file: values chosen for
+  /// another format are dropped; the widget is made again when in view.
+  void updateOptionsWidget(int row);
+  /// The options cell of the row (made when missing).
+  QTableWidgetItem* optionsItem(int row);
+  /// A new options object of the row's writer for its format and file,
+  /// showing the values the row keeps (null when the writer has none).
+  qTarnelIOOptions* createOptions(int row);
+  /// Keeps the values of the row's options widget in its options cell.
+  void keepOptionValues(int row);
+  /// The row's options widget goes, its values kept.
+  void removeOptionsWidget(int row);
+  /// The fields of an options widget that take the focus, in order.
+  QList<QWidget*> optionsFocusWidgets(QWidget* options) const;
+  /// The options cell made current from the table (by the keys) gives its
+  /// first field the focus.
+  void focusOptions(int row, int column);
+  /// Tab (\a forward) or Backtab in the field \a from of a row's options:
+  /// the next or previous field of those options, else the table's next or
+  /// previous cell, as from any cell. False when \a from is in no options.
+  bool moveFocusFromOptions(QWidget* from, bool forward);
   void formatChanged(int row);
   /// The header's box is given the state of the rows' boxes once, after
   /// they were all set (its helper would read every row for each of them).
@@ -197,7 +232,11 @@ public:
   vtkObject* object(int row) const;
   QFileInfo file(int row) const;
   QString format(int row) const;
+  /// The options widget of the row (null when the row has none now).
   qTarnelIOOptions* options(int row);
+  /// What the row's options ask for: those of its widget, or those of
+  /// options made for the row with the values it keeps (a row never shown).
+  qTarnelIO::IOProperties optionProperties(int row);
   QString type(int row) const;
   int findSceneRow() const;
   bool mustSceneBeSaved() const;
@@ -234,6 +273,7 @@ protected slots:
   void onItemChanged(QTableWidgetItem* item);
 
 protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
   /// Return in the table (a row's folder or file name being typed) ends the
   /// editing there: only the Save button saves.
   void keyPressEvent(QKeyEvent* event) override;
@@ -249,6 +289,9 @@ protected:
   qTarnelFileFormatItemDelegate* FileFormatDelegate = nullptr;
   qTarnelDirectoryItemDelegate* DirectoryDelegate = nullptr;
   int HeaderCheckUpdatesHeld = 0;
+  /// The cells that hold an options widget.
+  QList<QPersistentModelIndex> OptionsCells;
+  bool UpdatingOptionsWidgets = false;
   /// The IDs of the nodes whose data is in each file (by absolute path).
   QHash<QString, QStringList> NodeIDsOfDataFiles;
 };

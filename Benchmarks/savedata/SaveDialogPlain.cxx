@@ -3,9 +3,12 @@
 // per node and the same seven columns (file name with its check box, format,
 // folder, options, node name, type, status), the cells plain items, shown
 // and drawn. Prints "baseline: <s> s" (from building the rows until the
-// dialog has been drawn).
+// dialog has been drawn). With "options", the dialog is first shown and
+// drawn, and what is timed is showing the other four columns (options, node
+// name, type, status; the columns sized to their contents) and scrolling to
+// the last row, drawn after each: "baseline: <s> s".
 //
-//   SaveDialogPlain <N>
+//   SaveDialogPlain <N> [options]
 
 #include <QApplication>
 #include <QDialog>
@@ -22,9 +25,10 @@
 int main(int argc, char* argv[])
 {
   QApplication app(argc, argv);
-  if (argc != 2)
+  const bool options = argc == 3 && QString(argv[2]) == "options";
+  if (argc != 2 && !options)
   {
-    std::fprintf(stderr, "usage: %s <N>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <N> [options]\n", argv[0]);
     return 2;
   }
   const int count = std::atoi(argv[1]);
@@ -67,6 +71,18 @@ int main(int argc, char* argv[])
     return 1;
   }
   app.processEvents();
+  if (options)
+  {
+    timer.restart();
+    for (int column = 3; column < 7; ++column)
+    {
+      table->setColumnHidden(column, false);
+    }
+    table->resizeColumnsToContents();
+    app.processEvents();
+    table->scrollToBottom();
+    app.processEvents();
+  }
   std::printf("baseline: %.4f s\n", timer.nsecsElapsed() / 1e9);
   return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/python3.11
-"""The Save Data dialog's opening with 250, 500, 1,000 and 2,000 models,
-against the plain Qt save dialog a user would write for the same nodes
-(SaveDialogPlain, built from this folder: a table of one row of items per
-node, the same seven columns).
+"""The Save Data dialog with 250, 500, 1,000 and 2,000 models, against the
+plain Qt save dialog a user would write for the same nodes (SaveDialogPlain,
+built from this folder: a table of one row of items per node, the same seven
+columns). Two cases, one ratio each: the dialog's opening ("open"), and,
+in the opened dialog, ticking "Show options" and scrolling to the last row
+("show options"; the baseline shows its four other columns, sized to their
+contents, and scrolls to its last row), drawn after each step.
 
 Ours: the program with N small models in its scene (made in one batch) and
 the dialog opened as File > Save opens it; the time from the call until the
@@ -46,21 +49,38 @@ for i in range(N):
 scene.EndState(scene.BatchProcessState)
 for _ in range(5):
     qapp.processEvents()
+OPTIONS = globals().get("OPTIONS", False)
+app.userSettings().setValue("ioManager/SaveDataDialogShowOptions", False)
 seen = {}
 def shown():
     dialog = qapp.activeModalWidget()
     qapp.processEvents()
     seen["time"] = time.perf_counter()
-    seen["rows"] = dialog.findChild(QtWidgets.QTableWidget, "FileWidget").rowCount()
+    table = dialog.findChild(QtWidgets.QTableWidget, "FileWidget")
+    seen["rows"] = table.rowCount()
+    if OPTIONS:
+        start = time.perf_counter()
+        dialog.findChild(QtWidgets.QCheckBox, "ShowMoreCheckBox").setChecked(True)
+        qapp.processEvents()
+        table.scrollToBottom()
+        qapp.processEvents()
+        seen["options"] = time.perf_counter() - start
+        seen["widgets"] = sum(1 for row in range(table.rowCount()) if table.cellWidget(row, 3) is not None)
     dialog.reject()
 QtCore.QTimer.singleShot(0, shown)
 start = time.perf_counter()
 app.ioManager().openSaveDataDialog()
 assert seen["rows"] == N + 1, seen
-print("ours: %.4f s" % (seen["time"] - start), flush=True)
+if OPTIONS:
+    print("options widgets at the end: %d" % seen["widgets"], flush=True)
+    print("ours: %.4f s" % seen["options"], flush=True)
+else:
+    print("ours: %.4f s" % (seen["time"] - start), flush=True)
 os._exit(0)
 '''
 
 plain = built_baseline(build, "SaveDialogPlain")
 ours = program_script_command(program, OURS, "savedata-")
 compare_over_counts("open", "models", "s", COUNTS, ours, lambda count: [plain, str(count)])
+ours_options = program_script_command(program, "OPTIONS = True\n" + OURS, "savedata-options-")
+compare_over_counts("show options", "models", "s", COUNTS, ours_options, lambda count: [plain, str(count), "options"])

@@ -58,6 +58,7 @@ QObject* newStylesTest();
 QObject* newSettingsPanelsTest();
 QObject* newIODialogsTest();
 QObject* newDataDialogsTest();
+QObject* newSaveDataDialogTest();
 QObject* newViewToolBarsTest();
 QObject* newExtensionsWidgetsTest();
 QObject* newWebWidgetsTest();
@@ -902,6 +903,8 @@ int main(int argc, char* argv[])
     status |= QTest::qExec(ioDialogsTests.data(), argc, argv);
     QScopedPointer<QObject> dataDialogsTests(newDataDialogsTest());
     status |= QTest::qExec(dataDialogsTests.data(), argc, argv);
+    QScopedPointer<QObject> saveDataDialogTests(newSaveDataDialogTest());
+    status |= QTest::qExec(saveDataDialogTests.data(), argc, argv);
     QScopedPointer<QObject> scriptedTests(newScriptedModulesTest());
     status |= QTest::qExec(scriptedTests.data(), argc, argv);
     QScopedPointer<QObject> stylesTests(newStylesTest());

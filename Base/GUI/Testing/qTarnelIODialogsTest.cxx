@@ -931,6 +931,20 @@ void qTarnelIODialogsTest::nodeWriterOptionsWidget()
   widget->setShowUseCompression(true);
   QVERIFY(widget->showUseCompression());
 
+  // Options made again show and ask for the values chosen in earlier ones.
+  compress->setChecked(false);
+  QVERIFY(QMetaObject::invokeMethod(widget, "setCompressionParameter",
+    Q_ARG(QString, QString::fromStdString(presets.at(0).first))));
+  const qTarnelIO::IOProperties chosen = widget->properties();
+  qTarnelNodeWriterOptionsWidget again;
+  again.setObject(volume);
+  QVERIFY(again.findChild<QCheckBox*>("UseCompressionCheckBox")->isChecked());
+  again.updateGUI(chosen);
+  QVERIFY(!again.findChild<QCheckBox*>("UseCompressionCheckBox")->isChecked());
+  QCOMPARE(again.findChild<QComboBox*>("CompressionParameterSelector")->currentIndex(), 0);
+  QCOMPARE(again.properties().value("useCompression").toInt(), 0);
+  QCOMPARE(again.properties().value("compressionParameter").toString(), QString::fromStdString(presets.at(0).first));
+
   // A "fileNames" list is not enough.
   qTarnelNodeWriterOptionsWidget listWidget;
   listWidget.setObject(volume);

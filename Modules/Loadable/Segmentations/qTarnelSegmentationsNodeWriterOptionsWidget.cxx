@@ -55,6 +55,19 @@ void qTarnelSegmentationsNodeWriterOptionsWidget::setObject(vtkObject* object)
 }
 
 //-----------------------------------------------------------------------------
+void qTarnelSegmentationsNodeWriterOptionsWidget::updateGUI(const qTarnelIO::IOProperties& ioProperties)
+{
+  Q_D(qTarnelSegmentationsNodeWriterOptionsWidget);
+  this->Superclass::updateGUI(ioProperties);
+  if (ioProperties.contains("cropToMinimumExtent"))
+  {
+    const bool crop = ioProperties.value("cropToMinimumExtent").toBool();
+    d->CropToMinimumExtentCheckBox->setChecked(crop);
+    this->setCropToMinimumExtent(crop);
+  }
+}
+
+//-----------------------------------------------------------------------------
 void qTarnelSegmentationsNodeWriterOptionsWidget::setCropToMinimumExtent(bool crop)
 {
   this->mutableProperties()["cropToMinimumExtent"] = crop;

@@ -22,6 +22,9 @@ public:
   explicit qTarnelSegmentationsNodeWriterOptionsWidget(QWidget* parent = nullptr);
   ~qTarnelSegmentationsNodeWriterOptionsWidget() override;
 
+  /// Also shows and records "cropToMinimumExtent".
+  void updateGUI(const qTarnelIO::IOProperties& ioProperties) override;
+
 public Q_SLOTS:
   void setObject(vtkObject* object) override;
   virtual void setCropToMinimumExtent(bool crop);

@@ -609,6 +609,7 @@ void qTarnelDataModuleTest::saveDialogOfManyNodesMakesNoWidgetPerRow()
   int rows = 0;
   int cellWidgets = -1;
   int optionsWidgets = -1;
+  int nodeRowsInView = -1;
   QStringList problems;
   QSet<QString> files;
   Qt::CheckState headerOpened = Qt::Unchecked;
@@ -662,14 +663,23 @@ void qTarnelDataModuleTest::saveDialogOfManyNodesMakesNoWidgetPerRow()
     movedFolder = table->item(row, 2)->text();
     movedTip = table->item(row, 2)->toolTip();
 
-    // The options, once shown, are there for every node's row.
+    // The options, once shown, are there for the node rows in view only.
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+    {
+      return int(QDialog::Rejected);
+    }
     window->findChild<QCheckBox*>("ShowMoreCheckBox")->setChecked(true);
     optionsWidgets = 0;
+    nodeRowsInView = 0;
     for (int r = 1; r < rows; ++r)
     {
       optionsWidgets += table->cellWidget(r, 3) ? 1 : 0;
+      const int top = table->rowViewportPosition(r);
+      nodeRowsInView += (top + table->rowHeight(r) > 0 && top < table->viewport()->height()) ? 1 : 0;
     }
     window->findChild<QCheckBox*>("ShowMoreCheckBox")->setChecked(false);
+    window->hide();
     return int(QDialog::Rejected);
   });
   QVERIFY(!dialog.exec());
@@ -685,7 +695,8 @@ void qTarnelDataModuleTest::saveDialogOfManyNodesMakesNoWidgetPerRow()
   QVERIFY2(chosenName.endsWith(chosenExtension), qPrintable(chosenName + " " + chosenFormat));
   QCOMPARE(movedFolder, other.path());
   QCOMPARE(movedTip, other.path());
-  QCOMPARE(optionsWidgets, count);
+  QVERIFY(nodeRowsInView > 0 && nodeRowsInView < count);
+  QCOMPARE(optionsWidgets, nodeRowsInView);
 }
 
 void qTarnelDataModuleTest::saveDialogCancelLeavesTheSceneAlone()

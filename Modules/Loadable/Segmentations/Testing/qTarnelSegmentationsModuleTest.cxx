@@ -977,6 +977,19 @@ void qTarnelSegmentationsModuleTest::writerOptionsWidget()
   QCOMPARE(options->properties().value("cropToMinimumExtent"), QVariant(true));
   crop->setChecked(false);
   QCOMPARE(options->properties().value("cropToMinimumExtent"), QVariant(false));
+
+  // Options made again show the values chosen in earlier ones.
+  const qTarnelIO::IOProperties chosen = options->properties();
+  delete made;
+  made = segmentationsWriter()->options();
+  options = dynamic_cast<qTarnelSegmentationsNodeWriterOptionsWidget*>(made);
+  QVERIFY(options);
+  options->setObject(node);
+  crop = options->findChild<QCheckBox*>("CropToMinimumExtentCheckBox");
+  QVERIFY(crop->isChecked());
+  options->updateGUI(chosen);
+  QVERIFY(!crop->isChecked());
+  QCOMPARE(options->properties().value("cropToMinimumExtent"), QVariant(false));
   delete made;
 }
 
