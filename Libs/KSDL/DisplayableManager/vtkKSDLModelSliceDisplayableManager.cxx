@@ -176,8 +176,19 @@ protected:
     }
     tools->ToXY->SetInputConnection(
       first == tools->Cutter ? tools->Cutter->GetOutputPort() : tools->Surface->GetOutputPort());
+    // The filters look the mesh's cells up one by one, which makes the mesh
+    // build a table of its cells (8 bytes a cell, kept with the mesh: about
+    // 4 MiB for 500 models of 1,000 triangles). A table the mesh did not
+    // have before the cut is let go again: the mesh builds it anew whenever
+    // it is asked for.
+    vtkPolyData* const meshPolyData = vtkPolyData::SafeDownCast(this->Mesh);
+    const bool cellsBuiltBefore = meshPolyData && !meshPolyData->NeedToBuildCells();
     tools->ToXY->Update();
     output->ShallowCopy(tools->ToXY->GetOutput());
+    if (meshPolyData && !cellsBuiltBefore)
+    {
+      meshPolyData->DeleteCells();
+    }
     // Their outputs are emptied while the filters still have their inputs
     // (asking an unfed filter for its output is an error), then unfed.
     vtkAlgorithm* const filters[] = { tools->ToWorld.GetPointer(), tools->Cutter.GetPointer(),

@@ -2681,6 +2681,9 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), opposite, high);
     QVERIFY(std::abs(bounds[1] - bounds[0] - std::abs(high[0] - low[0])) < 1e-6);
     QVERIFY(std::abs(bounds[3] - bounds[2] - std::abs(high[1] - low[1])) < 1e-6);
+    // The mesh keeps no table of its cells from the cut (8 bytes a cell,
+    // megabytes over thousands of models).
+    QVERIFY(vtkPolyData::SafeDownCast(model->GetMesh())->NeedToBuildCells());
     ++index;
   }
   // A slice past both cubes: their actors stay, hidden and without mappers

@@ -2,12 +2,15 @@
 
 #include <QResizeEvent>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 
 // The OpenGL loader VTK draws through keeps its entry points in variables;
 // its header cannot be included after Qt's OpenGL headers.
 extern "C" PFNGLBLITFRAMEBUFFERPROC __glewBlitFramebuffer;
+extern "C" PFNGLDRAWRANGEELEMENTSPROC __glewDrawRangeElements;
 
 namespace
 {
@@ -31,6 +34,55 @@ void APIENTRY blitCopyingAtOneToOne(GLint srcX0, GLint srcY0, GLint srcX1, GLint
   }
   PictureBlit(srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter);
 }
+
+/// The indexed draw the views' renders go through, how deep renders are
+/// nested, the indices drawn since the driver was last flushed, and how many
+/// flushes the renders asked for.
+PFNGLDRAWRANGEELEMENTSPROC ViewDraw = nullptr;
+int RenderDepth = 0;
+long long PendingIndices = 0;
+unsigned long long BatchesHandedOn = 0;
+
+/// A software renderer bins every triangle of a frame before it rasterizes
+/// any: a frame of many small models (500 spheres are about half a million
+/// triangles) holds about 70 MiB of binned triangles until the frame is
+/// flushed, and the freed memory stays in the heap afterwards. Handing the
+/// draws on every 10,000 triangles keeps a few MiB binned at a time; the
+/// driver draws them in the same order, into the same pixels. A hardware
+/// driver takes a flush as a hint.
+void APIENTRY drawInBatches(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type, const void* indices)
+{
+  ViewDraw(mode, start, end, count, type, indices);
+  PendingIndices += count;
+  if (PendingIndices >= ctkVTKOpenGLNativeWidget::IndicesPerBatch)
+  {
+    PendingIndices = 0;
+    ++BatchesHandedOn;
+    glFlush();
+  }
+}
+
+/// Puts drawInBatches() in place of the loader's indexed draw for the
+/// outermost render (a render may render another view), once the entry
+/// points are known; the end of that render puts the loader's back, unless a
+/// context set up during the render loaded them again.
+void renderStarts(vtkObject*, unsigned long, void*, void*)
+{
+  if (RenderDepth++ == 0 && __glewDrawRangeElements && __glewDrawRangeElements != drawInBatches)
+  {
+    ViewDraw = __glewDrawRangeElements;
+    __glewDrawRangeElements = drawInBatches;
+    PendingIndices = 0;
+  }
+}
+
+void renderEnds(vtkObject*, unsigned long, void*, void*)
+{
+  if (RenderDepth > 0 && --RenderDepth == 0 && __glewDrawRangeElements == drawInBatches)
+  {
+    __glewDrawRangeElements = ViewDraw;
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -39,6 +91,12 @@ ctkVTKOpenGLNativeWidget::ctkVTKOpenGLNativeWidget(QWidget* parent, Qt::WindowFl
 {
   vtkNew<vtkGenericOpenGLRenderWindow> renderWindow;
   this->setRenderWindow(renderWindow);
+  vtkNew<vtkCallbackCommand> starts;
+  starts->SetCallback(renderStarts);
+  renderWindow->AddObserver(vtkCommand::StartEvent, starts);
+  vtkNew<vtkCallbackCommand> ends;
+  ends->SetCallback(renderEnds);
+  renderWindow->AddObserver(vtkCommand::EndEvent, ends);
   // VTK's Qt adapter makes the copied picture opaque by clearing the alpha
   // of the widget's framebuffer to one after each copy; the window then
   // composes the widget's texture as opaque. A clear through a colour mask
@@ -52,6 +110,12 @@ ctkVTKOpenGLNativeWidget::ctkVTKOpenGLNativeWidget(QWidget* parent, Qt::WindowFl
 
 //----------------------------------------------------------------------------
 ctkVTKOpenGLNativeWidget::~ctkVTKOpenGLNativeWidget() = default;
+
+//----------------------------------------------------------------------------
+unsigned long long ctkVTKOpenGLNativeWidget::batchesHandedOn()
+{
+  return BatchesHandedOn;
+}
 
 //----------------------------------------------------------------------------
 void ctkVTKOpenGLNativeWidget::resizeEvent(QResizeEvent* event)

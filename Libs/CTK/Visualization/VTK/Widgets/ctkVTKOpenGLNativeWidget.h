@@ -10,7 +10,10 @@
 /// that views can follow the size of their drawing area, and copies the
 /// view's picture into the widget without filtering when both are the same
 /// size (the same pixels, without a drawing shader per view). Its
-/// framebuffer has no alpha: the picture it shows is always opaque.
+/// framebuffer has no alpha: the picture it shows is always opaque. Its
+/// renders hand their draws to the driver in batches of IndicesPerBatch
+/// indices (a software renderer otherwise holds every triangle of a frame at
+/// once).
 class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKOpenGLNativeWidget : public QVTKOpenGLNativeWidget
 {
   Q_OBJECT
@@ -18,6 +21,13 @@ class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKOpenGLNativeWidget : public QVTKOp
 public:
   explicit ctkVTKOpenGLNativeWidget(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
   ~ctkVTKOpenGLNativeWidget() override;
+
+  /// The indices (three a triangle) the renders draw before they flush the
+  /// driver.
+  static constexpr long long IndicesPerBatch = 30000;
+
+  /// How many batches the renders of all the widgets have handed on so far.
+  static unsigned long long batchesHandedOn();
 
 Q_SIGNALS:
   /// The new size of the widget, in widget (not device) pixels.

@@ -27,6 +27,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <memory>
 
 #include <vtkActor.h>
@@ -65,6 +68,7 @@
 // The entry point of the OpenGL loader VTK draws through (its header cannot
 // come after Qt's OpenGL headers).
 extern "C" PFNGLBLITFRAMEBUFFERPROC __glewBlitFramebuffer;
+extern "C" PFNGLDRAWRANGEELEMENTSPROC __glewDrawRangeElements;
 
 namespace
 {
@@ -283,6 +287,7 @@ private Q_SLOTS:
   void sliceViewShowsImage();
   void pictureCopiedIntoWidgetUnchanged_data();
   void pictureCopiedIntoWidgetUnchanged();
+  void drawsHandedOnInBatches();
   void widgetPictureOpaque_data();
   void widgetPictureOpaque();
   void lightBoxLayout();
@@ -885,6 +890,65 @@ void ctkVTKViewsTest::pictureCopiedIntoWidgetUnchanged()
   const unsigned char* corner = static_cast<unsigned char*>(image->GetScalarPointer(0, 0, 0));
   const QColor shown = copied.pixelColor(0, copied.height() - 1);
   QVERIFY2(isColor(shown, corner[0], corner[1], corner[2], 2), qPrintable(describe(shown)));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::drawsHandedOnInBatches()
+{
+  // Many small models, as a scene of many nodes shows them: 400 spheres of
+  // 2,000 triangles each, none wider than a few pixels.
+  ctkVTKRenderView view;
+  view.setOrientationWidgetVisible(false);
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(0.4);
+  sphere->SetThetaResolution(40);
+  sphere->SetPhiResolution(27);
+  sphere->Update();
+  const long long indicesPerSphere = 3 * sphere->GetOutput()->GetNumberOfPolys();
+  QCOMPARE(indicesPerSphere, 6000LL);
+  struct Peak
+  {
+    size_t Start = 0;
+    size_t Highest = 0;
+  } peak;
+  vtkNew<vtkCallbackCommand> drawStarts;
+  drawStarts->SetClientData(&peak);
+  drawStarts->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
+    Peak* peak = static_cast<Peak*>(clientData);
+    peak->Highest = std::max(peak->Highest, mallinfo2().uordblks);
+  });
+  const int count = 400;
+  for (int i = 0; i < count; ++i)
+  {
+    vtkNew<vtkPolyDataMapper> mapper;
+    mapper->SetInputConnection(sphere->GetOutputPort());
+    mapper->AddObserver(vtkCommand::StartEvent, drawStarts);
+    vtkNew<vtkActor> actor;
+    actor->SetMapper(mapper);
+    actor->SetPosition(i % 20, i / 20, 0.);
+    view.renderer()->AddActor(actor);
+  }
+  view.resetCamera();
+  QVERIFY(showAndSettle(&view, QSize(300, 300)));
+  view.forceRender();
+  view.forceRender();
+
+  const PFNGLDRAWRANGEELEMENTSPROC loaderDraw = __glewDrawRangeElements;
+  QVERIFY(loaderDraw);
+  const unsigned long long before = ctkVTKOpenGLNativeWidget::batchesHandedOn();
+  peak.Start = peak.Highest = mallinfo2().uordblks;
+  view.forceRender();
+  // The render hands its 2.4 million indices on in batches, and leaves the
+  // loader's entry point as it found it.
+  const long long batches = static_cast<long long>(ctkVTKOpenGLNativeWidget::batchesHandedOn() - before);
+  QVERIFY2(batches >= count * indicesPerSphere / ctkVTKOpenGLNativeWidget::IndicesPerBatch,
+    qPrintable(QString::number(batches)));
+  QVERIFY(__glewDrawRangeElements == loaderDraw);
+  // What the heap holds more while the models are drawn: a software renderer
+  // that bins the frame's triangles before it draws them holds about 20 MiB
+  // here; in batches, next to nothing.
+  const double heldMiB = (peak.Highest - peak.Start) / 1048576.;
+  QVERIFY2(heldMiB < 4., qPrintable(QString("%1 MiB").arg(heldMiB)));
 }
 
 //----------------------------------------------------------------------------
