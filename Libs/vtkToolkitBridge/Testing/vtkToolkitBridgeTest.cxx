@@ -2442,6 +2442,9 @@ void vtkToolkitBridgeTest::nifti2ReadsAsNifti1_data()
   QTest::newRow("int16 rescaled") << ".nii" << 4 << false << 0.5 << -3.0 << "sform" << 2 << 0;
   QTest::newRow("uint8 rescaled big-endian gzip") << ".nii.gz" << 2 << true << 0.25 << 10.0 << "qform" << 2 << 0;
   QTest::newRow("uint16 rescaled header and image") << ".hdr" << 512 << false << 2.0 << 0.0 << "both" << 2 << 0;
+  QTest::newRow("float header and compressed image") << ".img.gz" << 16 << true << 0.0 << 0.0 << "qform" << 2 << 0;
+  QTest::newRow("int16 rescaled header and compressed image")
+    << ".img.gz" << 4 << false << 0.5 << 1.0 << "sform" << 2 << 0;
   QTest::newRow("int64") << ".nii" << 1024 << false << 0.0 << 0.0 << "sform" << 2 << 0;
   QTest::newRow("uint64 big-endian") << ".nii" << 1280 << true << 0.0 << 0.0 << "sform" << 2 << 0;
   QTest::newRow("rgb24") << ".nii" << 128 << false << 0.0 << 0.0 << "sform" << 2 << 0;
@@ -2482,12 +2485,18 @@ void vtkToolkitBridgeTest::nifti2ReadsAsNifti1()
     image.SformCode = 2;
     std::copy(sform, sform + 12, image.Srow);
   }
+  // ".img.gz": a header with its compressed image, read from the header.
+  const bool compressedImage = suffix == ".img.gz";
+  if (compressedImage)
+  {
+    suffix = ".hdr";
+  }
   static int files = 0;
   const QString stem = "as-nifti" + QString::number(++files) + "-";
   const QString name1 = this->path(stem + "v1" + suffix);
   const QString name2 = this->path(stem + "v2" + suffix);
-  QVERIFY(tarnelNiftiFixture::Write(image, 1, name1));
-  QVERIFY(tarnelNiftiFixture::Write(image, 2, name2));
+  QVERIFY(tarnelNiftiFixture::Write(image, 1, name1, compressedImage));
+  QVERIFY(tarnelNiftiFixture::Write(image, 2, name2, compressedImage));
   QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(name1).constData()), 1);
   QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(name2).constData()), 2);
 
@@ -2595,6 +2604,15 @@ void vtkToolkitBridgeTest::nifti2ReadsAsNifti1()
                              .arg(expected)));
         }
       }
+    }
+    if (suffix == ".hdr")
+    {
+      // The image file names the pair as well as its header.
+      const QString image2 = name2.left(name2.size() - 4) + (compressedImage ? ".img.gz" : ".img");
+      vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> fromImage = Read(image2);
+      QCOMPARE(QString(fromImage->GetErrorString()), QString());
+      QVERIFY(MatricesClose(fromImage->GetIjkToRasMatrix(), nifti1->GetIjkToRasMatrix(), 0.0));
+      QVERIFY(SameValues(fromImage->GetOutput()->GetPointData()->GetScalars(), output1->GetPointData()->GetScalars()));
     }
   }
   // The NIfTI-1 form the image IO read goes with the reader.
