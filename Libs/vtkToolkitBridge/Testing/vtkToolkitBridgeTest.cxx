@@ -187,6 +187,10 @@ private:
 void vtkToolkitBridgeTest::initTestCase()
 {
   QVERIFY(this->Dir.isValid());
+  // The temporary files of the reads made here (the NIfTI-1 forms of
+  // NIfTI-2 files, counted by the tests) apart from other processes'.
+  QVERIFY(QDir(this->Dir.path()).mkpath("tmp"));
+  qputenv("TMPDIR", this->path("tmp").toUtf8());
   vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
 }
 
@@ -2413,7 +2417,8 @@ tarnelNiftiFixture::Image Nifti2TestImage(int datatype, int vectorLength)
   return image;
 }
 
-/// The temporary folders of NIfTI-2 reads that are still there.
+/// The temporary folders of this process's NIfTI-2 reads that are still
+/// there (the test's own temporary folder, see initTestCase()).
 int Nifti2FormFolders()
 {
   return QDir(QDir::tempPath()).entryList({ "tarnel-nifti2-*" }, QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -2501,6 +2506,7 @@ void vtkToolkitBridgeTest::nifti2ReadsAsNifti1()
   QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(name2).constData()), 2);
 
   const int folders = Nifti2FormFolders();
+  QCOMPARE(QDir::tempPath(), this->path("tmp"));
   {
     vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nifti1 = Read(name1);
     vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nifti2 = Read(name2);
