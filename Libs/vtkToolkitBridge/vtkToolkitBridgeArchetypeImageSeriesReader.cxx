@@ -34,6 +34,7 @@
 #include <future>
 #include <iomanip>
 #include <limits>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <system_error>
@@ -146,11 +147,69 @@ bool HoldsBmpHeader(const std::string& fileName)
   return is.gcount() == static_cast<std::streamsize>(sizeof(head)) && head[0] == 'B' && head[1] == 'M';
 }
 
+/// The NIfTI-1 form of a NIfTI-2 file that the image IO reads (see
+/// vtkToolkitBridgeImageFileChecker::WriteNifti1Form()), in a folder of its
+/// own that goes with the last image IO reading through it.
+struct Nifti1Form
+{
+  std::string Folder;
+  std::string Header;      // what the image IO reads
+  std::string FileName;    // the NIfTI-2 file
+  bool SingleFile = false; // ".nii", ".nii.gz" (not a header with its image)
+  Nifti1Form() = default;
+  Nifti1Form(const Nifti1Form&) = delete;
+  Nifti1Form& operator=(const Nifti1Form&) = delete;
+  ~Nifti1Form()
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(this->Folder, ignored);
+  }
+  /// \a text (the image IO's message) with the form's files named as the
+  /// user's file.
+  std::string Translate(std::string text) const
+  {
+    for (const char* name : { "/image.img.gz", "/image.img", "/image.hdr" })
+    {
+      const std::string path = this->Folder + name;
+      for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + this->FileName.size()))
+      {
+        text.replace(at, path.size(), this->FileName);
+      }
+    }
+    return text;
+  }
+};
+
+/// The NIfTI-1 form of the NIfTI-2 file \a fileName; null with the reason
+/// in \a why.
+std::shared_ptr<Nifti1Form> MakeNifti1Form(const std::string& fileName, std::string& why)
+{
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "tarnel-nifti2-XXXXXX").string();
+  if (error || !mkdtemp(&pattern[0]))
+  {
+    why = "cannot make a temporary folder to read the NIfTI-2 file " + fileName;
+    return nullptr;
+  }
+  auto form = std::make_shared<Nifti1Form>();
+  form->Folder = pattern;
+  form->FileName = fileName;
+  const std::string lower = vtksys::SystemTools::LowerCase(fileName);
+  form->SingleFile =
+    vtksys::SystemTools::StringEndsWith(lower, ".nii") || vtksys::SystemTools::StringEndsWith(lower, ".nii.gz");
+  form->Header = vtkToolkitBridgeImageFileChecker::WriteNifti1Form(fileName, form->Folder, why);
+  return form->Header.empty() ? nullptr : form;
+}
+
 /// The image IO that reads the file, chosen as ITK's factory does (the first
 /// registered IO that can read it), with the checks against damaged files
-/// that would end the process first. Null with the reason in \a why.
-itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::string& why)
+/// that would end the process first. Null with the reason in \a why. The IO
+/// reads a NIfTI-2 file through its NIfTI-1 form, \a form (null for other
+/// files): its name is the one to give the IO (IOFileName()).
+itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::string& why,
+  std::shared_ptr<Nifti1Form>& form)
 {
+  form.reset();
   if (!vtkToolkitBridgeImageFileChecker::IsRegularFile(fileName))
   {
     why = "not a regular file: " + fileName;
@@ -166,12 +225,23 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
   {
     return nullptr;
   }
+  std::string ioFileName = fileName;
+  if (vtkToolkitBridgeImageFileChecker::NiftiVersion(fileName) == 2)
+  {
+    form = MakeNifti1Form(fileName, why);
+    if (!form)
+    {
+      return nullptr;
+    }
+    ioFileName = form->Header;
+  }
   itk::ImageIOBase::Pointer dicom;
   // The MetaImage IO knows its files by lower-case extensions only; a
   // BRAIN.MHA whose header the checks above took is its file too.
   const bool upperCaseMetaImage = fileName != vtkToolkitBridgeImageFileChecker::NameWithLowerCaseExtension(fileName) &&
                                   vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(fileName);
-  auto firstReader = [&fileName, &why, &dicom, upperCaseMetaImage](bool& refused) -> itk::ImageIOBase::Pointer {
+  auto firstReader = [&fileName, &ioFileName, &why, &dicom, upperCaseMetaImage](
+                       bool& refused) -> itk::ImageIOBase::Pointer {
     refused = false;
     for (const itk::LightObject::Pointer& object : itk::ObjectFactoryBase::CreateAllInstance("itkImageIOBase"))
     {
@@ -195,7 +265,7 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
         continue;
       }
       if ((upperCaseMetaImage && std::strcmp(io->GetNameOfClass(), "MetaImageIO") == 0) ||
-          io->CanReadFile(fileName.c_str()))
+          io->CanReadFile(ioFileName.c_str()))
       {
         if (std::string(io->GetNameOfClass()) == "PNGImageIO" &&
             !vtkToolkitBridgeImageFileChecker::CheckPngFile(fileName, why))
@@ -242,10 +312,19 @@ itk::ImageIOBase::Pointer CreateReadImageIO(const std::string& fileName, std::st
   return nullptr;
 }
 
+/// The name to give the image IO for \a fileName.
+const std::string& IOFileName(const std::string& fileName, const std::shared_ptr<Nifti1Form>& form)
+{
+  return form ? form->Header : fileName;
+}
+
 /// Information of one file as ITK reports it.
 struct FileInformation
 {
+  std::string FileName;
   itk::ImageIOBase::Pointer IO;
+  /// What the IO reads for a NIfTI-2 file.
+  std::shared_ptr<Nifti1Form> Form;
   unsigned int NumberOfDimensions = 0;
   size_t Size[4] = { 1, 1, 1, 1 };
   double Spacing[3] = { 1.0, 1.0, 1.0 };
@@ -264,12 +343,13 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
 {
   try
   {
-    info.IO = CreateReadImageIO(fileName, why);
+    info.FileName = fileName;
+    info.IO = CreateReadImageIO(fileName, why, info.Form);
     if (!info.IO)
     {
       return false;
     }
-    info.IO->SetFileName(fileName);
+    info.IO->SetFileName(IOFileName(fileName, info.Form));
     info.IO->ReadImageInformation();
     info.NumberOfDimensions = info.IO->GetNumberOfDimensions();
     if (info.NumberOfDimensions == 5 && info.IO->GetDimensions(3) == 1 && info.IO->GetNumberOfComponents() == 1)
@@ -353,7 +433,7 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
   }
   catch (const std::exception& e)
   {
-    why = "cannot read the header of " + fileName + ": " + e.what();
+    why = "cannot read the header of " + fileName + ": " + (info.Form ? info.Form->Translate(e.what()) : e.what());
     return false;
   }
   catch (...)
@@ -366,7 +446,7 @@ bool ReadFileInformation(const std::string& fileName, FileInformation& info, std
 
 bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
 {
-  const std::string fileName = info.IO->GetFileName();
+  const std::string fileName = info.FileName;
   if (info.NumberOfComponents == 1)
   {
     // NIfTI voxels stored as the image holds them go straight into the
@@ -434,17 +514,17 @@ bool ReadFilePixels(FileInformation& info, void* buffer, std::string& why)
   }
   catch (const std::bad_alloc&)
   {
-    why = std::string("out of memory while reading ") + info.IO->GetFileName();
+    why = "out of memory while reading " + fileName;
     return false;
   }
   catch (const std::exception& e)
   {
-    why = std::string("cannot read the pixels of ") + info.IO->GetFileName() + ": " + e.what();
+    why = "cannot read the pixels of " + fileName + ": " + (info.Form ? info.Form->Translate(e.what()) : e.what());
     return false;
   }
   catch (...)
   {
-    why = std::string("cannot read the pixels of ") + info.IO->GetFileName();
+    why = "cannot read the pixels of " + fileName;
     return false;
   }
   const bool whole =
@@ -570,7 +650,8 @@ int vtkToolkitBridgeArchetypeImageSeriesReader::CanReadFile(const char* fileName
   try
   {
     std::string why;
-    return CreateReadImageIO(fileName, why) ? 1 : 0;
+    std::shared_ptr<Nifti1Form> form;
+    return CreateReadImageIO(fileName, why, form) ? 1 : 0;
   }
   catch (...)
   {
@@ -674,7 +755,8 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
   try
   {
     std::string damaged;
-    itk::ImageIOBase::Pointer io = CreateReadImageIO(archetype, damaged);
+    std::shared_ptr<Nifti1Form> form;
+    itk::ImageIOBase::Pointer io = CreateReadImageIO(archetype, damaged, form);
     if (!io)
     {
       return true; // reported by ReadInformation
@@ -765,7 +847,7 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::FindSeriesFileNames()
       }
       return true;
     }
-    io->SetFileName(archetype);
+    io->SetFileName(IOFileName(archetype, form));
     io->ReadImageInformation();
     const bool planar =
       io->GetNumberOfDimensions() == 2 || (io->GetNumberOfDimensions() == 3 && io->GetDimensions(2) == 1);
@@ -1031,6 +1113,13 @@ bool vtkToolkitBridgeArchetypeImageSeriesReader::ReadInformation()
     {
       this->HeaderKeyValues[key] = text;
     }
+  }
+  if (info.Form)
+  {
+    // The keys of the NIfTI-1 form the image IO read, but the file's own
+    // kind (the NIfTI library's codes): NIfTI-2 in a single file (4) or in
+    // a header with its image (5). "vox_offset" is the file's already.
+    this->HeaderKeyValues["nifti_type"] = info.Form->SingleFile ? "4" : "5";
   }
   if (isNrrd)
   {

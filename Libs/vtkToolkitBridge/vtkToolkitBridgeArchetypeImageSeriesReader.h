@@ -25,6 +25,12 @@ class vtkMatrix4x4;
 ///   series it belongs to (ITK's archetype series file names);
 /// - otherwise the archetype alone (NRRD, NIfTI, MetaImage, ... volumes).
 ///
+/// NIfTI-2 files: the image IO reads NIfTI-1 files only; it reads a NIfTI-2
+/// file through the NIfTI-1 form of its header (see
+/// vtkToolkitBridgeImageFileChecker::WriteNifti1Form()), made in a temporary
+/// folder for each read, so that its geometry, scaling and voxel types are
+/// those of the same image saved as NIfTI-1.
+///
 /// Geometry: ITK's physical space is LPS; the reader gives the RAS geometry
 /// IJK-to-RAS = diag(-1, -1, 1) * [direction * spacing | origin] in
 /// GetRasToIjkMatrix()/GetIjkToRasMatrix() and as spacing, RAS origin and RAS

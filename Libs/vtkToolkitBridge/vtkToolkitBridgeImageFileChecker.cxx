@@ -36,11 +36,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iomanip>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -90,10 +92,14 @@ bool vtkToolkitBridgeImageFileChecker::HasNiftiFileName(const std::string& path,
 
 namespace
 {
-/// Where the voxels of a NIfTI-1 (or Analyze 7.5) image are.
+/// Where the voxels of a NIfTI (or Analyze 7.5) image are.
 struct NiftiLayout
 {
-  bool Known = false; // a 348-byte header was found
+  bool Known = false; // a 348-byte header was found (or a NIfTI-2 header made one)
+  int Version = 1;    // 2 for a NIfTI-2 header ("n+2", "ni2")
+  /// The header as NIfTI-1 reads it, in the byte order of its file: the
+  /// header itself, or the NIfTI-1 form of a NIfTI-2 header.
+  unsigned char Header[348] = {};
   std::string HeaderPath;
   std::string DataPath; // the file holding the voxels
   bool Compressed = false;
@@ -172,8 +178,10 @@ bool FindNiftiFiles(const std::string& path, NiftiLayout& layout)
   return true;
 }
 
-/// The 348 bytes of the header file (gzread reads plain files as they are).
-bool ReadNiftiHeaderBytes(const NiftiLayout& layout, unsigned char header[348], std::string& why)
+/// The first bytes of the header file, the 348 of a NIfTI-1 header or the
+/// 540 of a NIfTI-2 one (gzread reads plain files as they are); \a got
+/// of them were there.
+bool ReadNiftiHeaderBytes(const NiftiLayout& layout, unsigned char header[540], int& got, std::string& why)
 {
   gzFile file = gzopen(layout.HeaderPath.c_str(), "rb");
   if (!file)
@@ -181,10 +189,10 @@ bool ReadNiftiHeaderBytes(const NiftiLayout& layout, unsigned char header[348], 
     why = "cannot open " + layout.HeaderPath;
     return false;
   }
-  const int got = gzread(file, header, 348);
+  got = gzread(file, header, 540);
   const bool stored = gzdirect(file) != 0;
   gzclose(file);
-  if (got != 348)
+  if (got < 348)
   {
     why = "the NIfTI header of " + layout.HeaderPath + " is incomplete";
     return false;
@@ -280,12 +288,12 @@ bool CheckNiftiGeometry(const NiftiHeaderFields& fields, const NiftiLayout& layo
 }
 
 /// The data offset (vox_offset): the image IO converts it to an integer and
-/// seeks there.
-bool ReadNiftiDataOffset(const NiftiHeaderFields& fields, bool singleFile, NiftiLayout& layout, std::string& why)
+/// seeks there. A single file keeps its voxels after its header and the four
+/// bytes that follow it (\a minimum: 352 for NIfTI-1, 544 for NIfTI-2).
+bool ReadNiftiDataOffset(double voxOffset, double minimum, NiftiLayout& layout, std::string& why)
 {
-  const float voxOffset = fields.Float(108);
-  if (!std::isfinite(voxOffset) || voxOffset < 0.0f || voxOffset > 2147483647.0f ||
-      std::floor(voxOffset) != voxOffset || (singleFile && voxOffset < 352.0f))
+  if (!std::isfinite(voxOffset) || voxOffset < 0.0 || voxOffset > 2147483647.0 || std::floor(voxOffset) != voxOffset ||
+      voxOffset < minimum)
   {
     std::ostringstream what;
     what << "the NIfTI header of " << layout.HeaderPath << " has the invalid data offset (vox_offset) " << voxOffset;
@@ -294,6 +302,151 @@ bool ReadNiftiDataOffset(const NiftiHeaderFields& fields, bool singleFile, Nifti
   }
   layout.Offset = static_cast<unsigned long long>(voxOffset);
   return true;
+}
+
+/// The value of a NIfTI-2 field as the single-precision field of NIfTI-1
+/// holds it: values beyond its range become infinite (and are refused as
+/// geometry, as in a NIfTI-1 file).
+float SinglePrecision(double value)
+{
+  if (std::isnan(value))
+  {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+  {
+    return value < 0.0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+/// The NIfTI-1 form of a NIfTI-2 header (540 bytes: "n+2" for a single file,
+/// "ni2" for a header with its image file; 64-bit sizes, double values):
+/// the same fields at their NIfTI-1 places, sizes as 16-bit numbers and
+/// values in single precision, in the byte order of the file. The checks of
+/// NIfTI-1 headers, the voxel reading and the image IO (whose geometry,
+/// units and scaling rules are those of NIfTI-1 files) all read this form.
+class Nifti2Header
+{
+public:
+  Nifti2Header(const unsigned char* header, bool swap)
+    : In(header)
+    , Swap(swap)
+  {
+  }
+
+  /// Fills \a out (348 bytes, a header whose image is in another file); the
+  /// data offset is left to the caller (\a voxOffset). False, with the
+  /// reason in \a why, for an axis the 16-bit sizes cannot hold.
+  bool WriteNifti1(unsigned char* out, const std::string& headerPath, double& voxOffset, std::string& why)
+  {
+    this->Out = out;
+    std::memset(out, 0, 348);
+    this->Put<std::int32_t>(0, 348);
+    out[39] = this->In[524]; // dim_info
+    const std::int64_t dimensions = this->Get<std::int64_t>(16);
+    for (int d = 0; d < 8; ++d)
+    {
+      const std::int64_t extent = this->Get<std::int64_t>(16 + 8 * d);
+      if (d >= 1 && d <= dimensions && extent > 32767)
+      {
+        why = "the NIfTI-2 header of " + headerPath + " gives axis " + std::to_string(d) + " (dim[" +
+              std::to_string(d) + "]) the size " + std::to_string(extent) +
+              ": axes of more than 32767 voxels are not read";
+        return false;
+      }
+      // Out of the 16-bit range: a size of 0 for the axes of the image
+      // (refused below), one voxel for axes past them.
+      const bool fits = extent >= -32768 && extent <= 32767;
+      this->Put<std::int16_t>(40 + 2 * d, static_cast<std::int16_t>(fits ? extent : (d <= dimensions ? 0 : 1)));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+      this->PutFloat(56 + 4 * i, this->Get<double>(80 + 8 * i)); // intent_p1..3
+    }
+    this->PutShort(68, this->Get<std::int32_t>(504));         // intent_code
+    this->Put<std::int16_t>(70, this->Get<std::int16_t>(12)); // datatype
+    this->Put<std::int16_t>(72, this->Get<std::int16_t>(14)); // bitpix
+    this->PutShort(74, this->Get<std::int64_t>(224));         // slice_start
+    for (int i = 0; i < 8; ++i)
+    {
+      this->PutFloat(76 + 4 * i, this->Get<double>(104 + 8 * i)); // pixdim
+    }
+    const std::int64_t offset = this->Get<std::int64_t>(168);
+    voxOffset = static_cast<double>(offset);
+    this->PutFloat(108, voxOffset);
+    this->PutFloat(112, this->Get<double>(176));       // scl_slope
+    this->PutFloat(116, this->Get<double>(184));       // scl_inter
+    this->PutShort(120, this->Get<std::int64_t>(232)); // slice_end
+    const std::int32_t sliceCode = this->Get<std::int32_t>(496);
+    const std::int32_t units = this->Get<std::int32_t>(500);
+    out[122] = static_cast<unsigned char>(sliceCode >= 0 && sliceCode <= 255 ? sliceCode : 0);
+    out[123] = static_cast<unsigned char>(units >= 0 && units <= 255 ? units : 0); // xyzt_units
+    for (int i = 0; i < 4; ++i)
+    {
+      this->PutFloat(124 + 4 * i, this->Get<double>(192 + 8 * i)); // cal_max, cal_min, slice_duration, toffset
+    }
+    std::memcpy(out + 148, this->In + 240, 80);        // descrip
+    std::memcpy(out + 228, this->In + 320, 24);        // aux_file
+    this->PutShort(252, this->Get<std::int32_t>(344)); // qform_code
+    this->PutShort(254, this->Get<std::int32_t>(348)); // sform_code
+    for (int i = 0; i < 18; ++i)
+    {
+      // quatern_b/c/d, qoffset_x/y/z, srow_x/y/z
+      this->PutFloat(256 + 4 * i, this->Get<double>(352 + 8 * i));
+    }
+    std::memcpy(out + 328, this->In + 508, 16); // intent_name
+    std::memcpy(out + 344, "ni1", 4);
+    return true;
+  }
+
+private:
+  template <typename T>
+  T Get(int offset) const
+  {
+    unsigned char bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i)
+    {
+      bytes[i] = this->In[offset + static_cast<int>(this->Swap ? sizeof(T) - 1 - i : i)];
+    }
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    return value;
+  }
+  template <typename T>
+  void Put(int offset, T value)
+  {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (size_t i = 0; i < sizeof(T); ++i)
+    {
+      this->Out[offset + static_cast<int>(this->Swap ? sizeof(T) - 1 - i : i)] = bytes[i];
+    }
+  }
+  void PutFloat(int offset, double value) { this->Put<float>(offset, SinglePrecision(value)); }
+  /// Codes and slice numbers beyond 16 bits are no codes NIfTI-1 knows: 0.
+  void PutShort(int offset, std::int64_t value)
+  {
+    this->Put<std::int16_t>(offset, static_cast<std::int16_t>(value >= -32768 && value <= 32767 ? value : 0));
+  }
+
+  const unsigned char* In;
+  unsigned char* Out = nullptr;
+  bool Swap;
+};
+
+/// 1 for a NIfTI-2 header in this machine's byte order, -1 for one in the
+/// other, 0 for other headers (sizeof_hdr is not 540).
+int Nifti2ByteOrder(const unsigned char* header)
+{
+  std::uint32_t size = 0;
+  std::memcpy(&size, header, 4);
+  if (size == 540)
+  {
+    return 1;
+  }
+  const std::uint32_t swapped = (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
+  return swapped == 540 ? -1 : 0;
 }
 
 /// The bytes of the image that dim[] and the datatype describe; \a described
@@ -354,8 +507,8 @@ bool CheckNiftiDataSize(const NiftiLayout& layout, std::string& why)
   return true;
 }
 
-/// Reads and checks the header of a NIfTI-1 or Analyze file. False with
-/// \a why when it is refused; headers of other kinds pass unknown.
+/// Reads and checks the header of a NIfTI-1, NIfTI-2 or Analyze file. False
+/// with \a why when it is refused; headers of other kinds pass unknown.
 bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& why)
 {
   layout = NiftiLayout();
@@ -363,32 +516,95 @@ bool ReadNiftiLayout(const std::string& path, NiftiLayout& layout, std::string& 
   {
     return true; // no header beside it: the image IO reports that
   }
-  unsigned char header[348];
-  if (!ReadNiftiHeaderBytes(layout, header, why))
+  unsigned char bytes[540];
+  int got = 0;
+  if (!ReadNiftiHeaderBytes(layout, bytes, got, why))
   {
     return false;
   }
+  const int nifti2Order = Nifti2ByteOrder(bytes);
+  double voxOffset = 0.0;
+  if (nifti2Order != 0)
+  {
+    if (std::memcmp(bytes + 4, "n+2", 4) != 0 && std::memcmp(bytes + 4, "ni2", 4) != 0)
+    {
+      return true; // not NIfTI: the image IO decides
+    }
+    if (got < 540)
+    {
+      why = "the NIfTI-2 header of " + layout.HeaderPath + " is incomplete";
+      return false;
+    }
+    if (std::memcmp(bytes + 8, "\r\n\032\n", 4) != 0)
+    {
+      // The signature's line ends and end-of-file mark are there to catch
+      // files changed in transfer (text mode): the voxels would be too.
+      why = "the NIfTI-2 header of " + layout.HeaderPath +
+            " has a damaged signature (magic): the file was changed in transfer (line ends converted?)";
+      return false;
+    }
+    layout.Version = 2;
+    Nifti2Header nifti2(bytes, nifti2Order < 0);
+    if (!nifti2.WriteNifti1(layout.Header, layout.HeaderPath, voxOffset, why))
+    {
+      return false;
+    }
+  }
+  else
+  {
+    std::memcpy(layout.Header, bytes, 348);
+  }
+  const unsigned char* header = layout.Header;
   NiftiHeaderFields fields(header);
   if (!fields.FindByteOrder())
   {
-    return true; // not NIfTI-1
+    return true; // not NIfTI
   }
   if (!CheckNiftiGeometry(fields, layout, why))
   {
     return false;
   }
   layout.Known = true;
-  const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
-  layout.Nifti = singleFile || std::memcmp(header + 344, "ni1", 4) == 0;
+  double minimumOffset = 0.0;
+  if (layout.Version == 2)
+  {
+    layout.Nifti = true;
+    minimumOffset = bytes[5] == '+' ? 544.0 : 0.0;
+  }
+  else
+  {
+    const bool singleFile = std::memcmp(header + 344, "n+1", 4) == 0;
+    layout.Nifti = singleFile || std::memcmp(header + 344, "ni1", 4) == 0;
+    voxOffset = fields.Float(108);
+    minimumOffset = singleFile ? 352.0 : 0.0;
+  }
   layout.Swapped = fields.Swapped();
   layout.Slope = fields.Float(112);
   layout.Intercept = fields.Float(116);
-  if (!ReadNiftiDataOffset(fields, singleFile, layout, why))
+  if (!ReadNiftiDataOffset(voxOffset, minimumOffset, layout, why))
   {
+    return false;
+  }
+  if (layout.Version == 2 && static_cast<double>(fields.Float(108)) != voxOffset)
+  {
+    // The image IO reads the offset in single precision.
+    std::ostringstream what;
+    what << "the NIfTI-2 header of " << layout.HeaderPath << " puts its voxels at byte " << layout.Offset
+         << " (vox_offset): offsets past 16777216 are read only where single precision holds them exactly";
+    why = what.str();
     return false;
   }
   bool described = false;
   return ReadNiftiImageBytes(fields, layout, described, why) && (!described || CheckNiftiDataSize(layout, why));
+}
+
+/// The layout of a NIfTI-1 or NIfTI-2 file whose header the checks accept;
+/// false for other files and refused headers.
+bool ReadAcceptedNiftiLayout(const std::string& path, NiftiLayout& layout)
+{
+  std::string why;
+  return vtkToolkitBridgeImageFileChecker::HasNiftiFileName(path) && ReadNiftiLayout(path, layout, why) &&
+         layout.Known && layout.Nifti;
 }
 
 /// Decompresses a gzip file to its end, counting the bytes; false when the
@@ -994,6 +1210,62 @@ bool vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(const std::string& path,
 }
 
 //----------------------------------------------------------------------------
+int vtkToolkitBridgeImageFileChecker::NiftiVersion(const std::string& path)
+{
+  NiftiLayout layout;
+  return ReadAcceptedNiftiLayout(path, layout) ? layout.Version : 0;
+}
+
+//----------------------------------------------------------------------------
+std::string vtkToolkitBridgeImageFileChecker::WriteNifti1Form(const std::string& path, const std::string& folder,
+  std::string& why)
+{
+  NiftiLayout layout;
+  if (!HasNiftiFileName(path) || !ReadNiftiLayout(path, layout, why))
+  {
+    return std::string();
+  }
+  if (!layout.Known || layout.Version != 2)
+  {
+    why = path + " is no NIfTI-2 file";
+    return std::string();
+  }
+  const std::string header = folder + "/image.hdr";
+  {
+    std::ofstream os(header, std::ios::binary | std::ios::trunc);
+    // The image is in another file: the header keeps no extensions (the
+    // four bytes after it say so).
+    os.write(reinterpret_cast<const char*>(layout.Header), 348);
+    os.write("\0\0\0\0", 4);
+    os.close();
+    if (!os)
+    {
+      why = "cannot write " + header + " to read the NIfTI-2 file " + path;
+      return std::string();
+    }
+  }
+  if (!layout.DataPath.empty())
+  {
+    // The voxels stay where they are, at the offset the header gives (a
+    // single file's offset counts its header, as in its own file).
+    const std::string data = folder + (layout.Compressed ? "/image.img.gz" : "/image.img");
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::absolute(layout.DataPath, error);
+    if (!error)
+    {
+      std::filesystem::create_symlink(target, data, error);
+    }
+    if (error)
+    {
+      why =
+        "cannot link " + data + " to " + layout.DataPath + " to read the NIfTI-2 file " + path + ": " + error.message();
+      return std::string();
+    }
+  }
+  return header;
+}
+
+//----------------------------------------------------------------------------
 bool vtkToolkitBridgeImageFileChecker::CheckMetaImageFile(const std::string& path, std::string& why)
 {
   if (!vtkToolkitBridgeMetaImageHeader::IsMetaImageFile(path))
@@ -1324,13 +1596,8 @@ bool vtkToolkitBridgeImageFileChecker::CheckNiftiScaling(const std::string& path
 //----------------------------------------------------------------------------
 int vtkToolkitBridgeImageFileChecker::NiftiRescaledStoredBytes(const std::string& path)
 {
-  if (!HasNiftiFileName(path))
-  {
-    return 0;
-  }
   NiftiLayout layout;
-  std::string why;
-  if (!ReadNiftiLayout(path, layout, why) || !layout.Known || !layout.Nifti)
+  if (!ReadAcceptedNiftiLayout(path, layout))
   {
     return 0;
   }

@@ -63,8 +63,28 @@ public:
   /// whole number of bytes from 0 (352 in a single file) to 2^31, and whose
   /// uncompressed data file is shorter than "vox_offset" plus the image the
   /// header describes. For ".img" names the ".hdr" beside it is checked.
-  /// Headers that are not NIfTI-1 pass (the image IO decides on them).
+  /// NIfTI-2 headers (540 bytes, "n+2" or "ni2") are checked in their
+  /// NIfTI-1 form (see WriteNifti1Form(); a single file's voxels start at
+  /// 544 or later), and refused when an axis of the image has more than
+  /// 32767 voxels. Other headers pass (the image IO decides on them).
+  /// Every NIfTI function here reads NIfTI-2 files as NIfTI-1 ones.
   static bool CheckNiftiHeader(const std::string& path, std::string& why);
+  /// 1 for a NIfTI-1 file, 2 for a NIfTI-2 one (a ".nii" or ".nii.gz" with
+  /// the signature "n+2", a ".hdr" with "ni2", or the ".img" of such a
+  /// header); 0 for other files (Analyze 7.5 headers too) and for headers
+  /// CheckNiftiHeader() refuses.
+  static int NiftiVersion(const std::string& path);
+  /// The image IO reads NIfTI-1 files only: it reads a NIfTI-2 file
+  /// \a path through its NIfTI-1 form, made in \a folder (an empty folder the
+  /// caller removes): "image.hdr", the header with the same fields at their
+  /// NIfTI-1 places (64-bit sizes as 16-bit ones, double values in single
+  /// precision, in the file's byte order), and "image.img" ("image.img.gz"
+  /// for compressed voxels), a link to the file that holds the voxels, read
+  /// at the offset the header gives. So the geometry (qform, sform, units),
+  /// the scaling and the voxel types follow the rules of NIfTI-1 files.
+  /// Returns the name of "image.hdr"; empty, with the reason in \a why, for
+  /// refused headers and files that are not NIfTI-2.
+  static std::string WriteNifti1Form(const std::string& path, const std::string& folder, std::string& why);
 
   /// Checks a file that ITK's MetaImage IO takes for its own (see
   /// vtkToolkitBridgeMetaImageHeader) before that IO sees it: its header,
@@ -93,7 +113,7 @@ public:
     NiftiReadFailed = 0,
     NiftiNotRead = -1 // not a file read here: the image IO reads it
   };
-  /// Reads the voxels of a NIfTI-1 file (".nii", ".nii.gz", or a header
+  /// Reads the voxels of a NIfTI file (".nii", ".nii.gz", or a header
   /// with its ".img") straight into \a buffer, which holds \a bytes bytes of
   /// the VTK \a scalarType: one pass over the file, no copy, the byte order
   /// made this machine's. Only scalar voxels stored as they are held (no

@@ -7,17 +7,20 @@
 #include <vtkToolkitBridgeImageWriter.h>
 
 #include <vtkDoubleArray.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkOutputWindow.h>
 
 #include "vtkBoundedChildProcess.h"
 #include "tarnelGzipZeroTail.h"
 #include "vtkNrrdBridgeTestUtilities.h"
+#include "tarnelNiftiFixture.h"
 #include "vtkToolkitBridgeTestUtilities.h"
 
 #include <itkObjectFactoryBase.h>
 
 #include <QDataStream>
+#include <QDir>
 
 #include <zlib.h>
 
@@ -166,6 +169,10 @@ private slots:
   void longCompressedTailIsNotReadThrough();
   void niftiDataOffsetRefused_data();
   void niftiDataOffsetRefused();
+  void nifti2ReadsAsNifti1_data();
+  void nifti2ReadsAsNifti1();
+  void nifti2Refused_data();
+  void nifti2Refused();
   void writerKeepsOldFilesWhenDiskIsFull_data();
   void writerKeepsOldFilesWhenDiskIsFull();
 
@@ -180,6 +187,10 @@ private:
 void vtkToolkitBridgeTest::initTestCase()
 {
   QVERIFY(this->Dir.isValid());
+  // The temporary files of the reads made here (the NIfTI-1 forms of
+  // NIfTI-2 files, counted by the tests) apart from other processes'.
+  QVERIFY(QDir(this->Dir.path()).mkpath("tmp"));
+  qputenv("TMPDIR", this->path("tmp").toUtf8());
   vtkOutputWindow::GetInstance()->SetDisplayModeToNever();
 }
 
@@ -2369,6 +2380,392 @@ void vtkToolkitBridgeTest::writerKeepsOldFilesWhenDiskIsFull()
   vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file, true, true);
   QVERIFY2(QString(reader->GetErrorString()).isEmpty(), reader->GetErrorString());
   QVERIFY(SameValues(reader->GetOutput()->GetPointData()->GetScalars(), large->GetPointData()->GetScalars()));
+}
+
+//----------------------------------------------------------------------------
+namespace
+{
+/// The image of the NIfTI-2 tests: 7 x 5 x 4 voxels (times \a vectorLength
+/// values along the fifth axis), stored values of every sign the type holds.
+tarnelNiftiFixture::Image Nifti2TestImage(int datatype, int vectorLength)
+{
+  tarnelNiftiFixture::Image image;
+  image.Datatype = datatype;
+  if (vectorLength > 0)
+  {
+    image.Dim = { 5, 7, 5, 4, 1, vectorLength };
+  }
+  const int perVoxel = datatype == 128 ? 3 : 1;
+  const int count = 7 * 5 * 4 * std::max(vectorLength, 1) * perVoxel;
+  for (int i = 0; i < count; ++i)
+  {
+    const int wave = (i * 37) % 101;
+    switch (datatype)
+    {
+      case 256: image.Values.push_back(wave - 50); break;
+      case 4: image.Values.push_back(wave * 300 - 15000); break;
+      case 512: image.Values.push_back(wave * 600 + 3); break;
+      case 8: image.Values.push_back(wave * 20000000.0 - 1e9); break;
+      case 768: image.Values.push_back(wave * 40000000.0 + 7); break;
+      case 16: image.Values.push_back(wave * 0.25 - 12.5); break;
+      case 64: image.Values.push_back(wave * 1e-3 - 0.05); break;
+      case 1024: image.Values.push_back(wave * 1e9 - 5e10); break;
+      case 1280: image.Values.push_back(wave * 1e9 + 5); break;
+      default: image.Values.push_back(wave + 150); break; // uint8, rgb24
+    }
+  }
+  return image;
+}
+
+/// The temporary folders of this process's NIfTI-2 reads that are still
+/// there (the test's own temporary folder, see initTestCase()).
+int Nifti2FormFolders()
+{
+  return QDir(QDir::tempPath()).entryList({ "tarnel-nifti2-*" }, QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+} // namespace
+
+void vtkToolkitBridgeTest::nifti2ReadsAsNifti1_data()
+{
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<int>("datatype");
+  QTest::addColumn<bool>("bigEndian");
+  QTest::addColumn<double>("slope");
+  QTest::addColumn<double>("intercept");
+  QTest::addColumn<QString>("transform"); // "qform", "sform", "both", "none"
+  QTest::addColumn<int>("units");         // xyzt_units
+  QTest::addColumn<int>("vectorLength");  // dim[5]; 0 for a 3-D image
+  QTest::newRow("sform, int16") << ".nii" << 4 << false << 0.0 << 0.0 << "sform" << 2 << 0;
+  QTest::newRow("qform, float, big-endian") << ".nii" << 16 << true << 0.0 << 0.0 << "qform" << 2 << 0;
+  QTest::newRow("qform and sform differ, uint8 gzip") << ".nii.gz" << 2 << false << 0.0 << 0.0 << "both" << 2 << 0;
+  QTest::newRow("no transform, int8") << ".nii" << 256 << false << 0.0 << 0.0 << "none" << 2 << 0;
+  QTest::newRow("sform in micrometres, uint16") << ".nii" << 512 << false << 0.0 << 0.0 << "sform" << 3 << 0;
+  QTest::newRow("qform in metres, double big-endian gzip")
+    << ".nii.gz" << 64 << true << 0.0 << 0.0 << "qform" << 1 << 0;
+  QTest::newRow("int32 header and image") << ".hdr" << 8 << false << 0.0 << 0.0 << "sform" << 2 << 0;
+  QTest::newRow("uint32 big-endian header and image") << ".hdr" << 768 << true << 0.0 << 0.0 << "qform" << 2 << 0;
+  QTest::newRow("int16 rescaled") << ".nii" << 4 << false << 0.5 << -3.0 << "sform" << 2 << 0;
+  QTest::newRow("uint8 rescaled big-endian gzip") << ".nii.gz" << 2 << true << 0.25 << 10.0 << "qform" << 2 << 0;
+  QTest::newRow("uint16 rescaled header and image") << ".hdr" << 512 << false << 2.0 << 0.0 << "both" << 2 << 0;
+  QTest::newRow("float header and compressed image") << ".img.gz" << 16 << true << 0.0 << 0.0 << "qform" << 2 << 0;
+  QTest::newRow("int16 rescaled header and compressed image")
+    << ".img.gz" << 4 << false << 0.5 << 1.0 << "sform" << 2 << 0;
+  QTest::newRow("int64") << ".nii" << 1024 << false << 0.0 << 0.0 << "sform" << 2 << 0;
+  QTest::newRow("uint64 big-endian") << ".nii" << 1280 << true << 0.0 << 0.0 << "sform" << 2 << 0;
+  QTest::newRow("rgb24") << ".nii" << 128 << false << 0.0 << 0.0 << "sform" << 2 << 0;
+  QTest::newRow("3-vectors along the fifth axis, float") << ".nii.gz" << 16 << false << 0.0 << 0.0 << "qform" << 2 << 3;
+}
+
+void vtkToolkitBridgeTest::nifti2ReadsAsNifti1()
+{
+  // The same image as a NIfTI-1 and as a NIfTI-2 file: the NIfTI-2 file
+  // loads with the NIfTI-1 file's geometry (qform, sform, units), voxels
+  // (type, scaling, byte order, components) and header keys.
+  QFETCH(QString, suffix);
+  QFETCH(int, datatype);
+  QFETCH(bool, bigEndian);
+  QFETCH(double, slope);
+  QFETCH(double, intercept);
+  QFETCH(QString, transform);
+  QFETCH(int, units);
+  QFETCH(int, vectorLength);
+  tarnelNiftiFixture::Image image = Nifti2TestImage(datatype, vectorLength);
+  image.BigEndian = bigEndian;
+  image.Slope = slope;
+  image.Intercept = intercept;
+  image.XyztUnits = units;
+  // A rotation of 30 degrees about z (and a flipped slice axis, qfac -1).
+  const double qform[6] = { 0.0, 0.0, std::sin(vtkMath::Pi() / 12.0), -10.5, 20.25, -30.0 };
+  // An oblique frame (3-4-5 rotation about z) with the spacing of pixdim.
+  const double sform[12] = { 1.2, -1.2, 0.0, 12.25, 0.9, 1.6, 0.0, -7.5, 0.0, 0.0, 2.5, 30.125 };
+  if (transform == "qform" || transform == "both")
+  {
+    image.QformCode = 1;
+    image.Pixdim[0] = -1.0;
+    std::copy(qform, qform + 3, image.Quatern);
+    std::copy(qform + 3, qform + 6, image.Qoffset);
+  }
+  if (transform == "sform" || transform == "both")
+  {
+    image.SformCode = 2;
+    std::copy(sform, sform + 12, image.Srow);
+  }
+  // ".img.gz": a header with its compressed image, read from the header.
+  const bool compressedImage = suffix == ".img.gz";
+  if (compressedImage)
+  {
+    suffix = ".hdr";
+  }
+  static int files = 0;
+  const QString stem = "as-nifti" + QString::number(++files) + "-";
+  const QString name1 = this->path(stem + "v1" + suffix);
+  const QString name2 = this->path(stem + "v2" + suffix);
+  QVERIFY(tarnelNiftiFixture::Write(image, 1, name1, compressedImage));
+  QVERIFY(tarnelNiftiFixture::Write(image, 2, name2, compressedImage));
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(name1).constData()), 1);
+  QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(name2).constData()), 2);
+
+  const int folders = Nifti2FormFolders();
+  QCOMPARE(QDir::tempPath(), this->path("tmp"));
+  {
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nifti1 = Read(name1);
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> nifti2 = Read(name2);
+    QCOMPARE(QString(nifti1->GetErrorString()), QString());
+    QCOMPARE(QString(nifti2->GetErrorString()), QString());
+    QCOMPARE(nifti2->CanReadFile(Utf8(name2).constData()), 1);
+
+    // The same volume.
+    vtkImageData* output1 = nifti1->GetOutput();
+    vtkImageData* output2 = nifti2->GetOutput();
+    int dims1[3];
+    int dims2[3];
+    output1->GetDimensions(dims1);
+    output2->GetDimensions(dims2);
+    QCOMPARE(dims2[0], 7);
+    QCOMPARE(dims2[1], 5);
+    QCOMPARE(dims2[2], 4);
+    QCOMPARE(dims2[0], dims1[0]);
+    QCOMPARE(dims2[1], dims1[1]);
+    QCOMPARE(dims2[2], dims1[2]);
+    QCOMPARE(output2->GetScalarType(), output1->GetScalarType());
+    QCOMPARE(nifti2->GetNumberOfComponents(), nifti1->GetNumberOfComponents());
+    QCOMPARE(nifti2->GetNumberOfComponents(), datatype == 128 ? 3 : std::max(vectorLength, 1));
+    QVERIFY(SameValues(output2->GetPointData()->GetScalars(), output1->GetPointData()->GetScalars()));
+    QVERIFY(MatricesClose(nifti2->GetIjkToRasMatrix(), nifti1->GetIjkToRasMatrix(), 0.0));
+    QVERIFY(MatricesClose(nifti2->GetRasToIjkMatrix(), nifti1->GetRasToIjkMatrix(), 0.0));
+    double spacing1[3], spacing2[3], origin1[3], origin2[3], directions1[3][3], directions2[3][3];
+    nifti1->GetSpacing(spacing1);
+    nifti2->GetSpacing(spacing2);
+    nifti1->GetOrigin(origin1);
+    nifti2->GetOrigin(origin2);
+    nifti1->GetIjkToRasDirections(directions1);
+    nifti2->GetIjkToRasDirections(directions2);
+    for (int r = 0; r < 3; ++r)
+    {
+      QCOMPARE(spacing2[r], spacing1[r]);
+      QCOMPARE(origin2[r], origin1[r]);
+      for (int c = 0; c < 3; ++c)
+      {
+        QCOMPARE(directions2[r][c], directions1[r][c]);
+      }
+    }
+    // The header keys, but for the kind of file and where its voxels are.
+    std::map<std::string, std::string> keys1 = nifti1->GetHeaderKeysMap();
+    std::map<std::string, std::string> keys2 = nifti2->GetHeaderKeysMap();
+    const bool single = suffix != ".hdr";
+    QCOMPARE(QString::fromStdString(keys1["nifti_type"]), QString(single ? "1" : "2"));
+    QCOMPARE(QString::fromStdString(keys2["nifti_type"]), QString(single ? "4" : "5"));
+    QCOMPARE(QString::fromStdString(keys1["vox_offset"]), QString(single ? "352" : "0"));
+    QCOMPARE(QString::fromStdString(keys2["vox_offset"]), QString(single ? "544" : "0"));
+    for (const char* key : { "nifti_type", "vox_offset" })
+    {
+      keys1.erase(key);
+      keys2.erase(key);
+    }
+    QCOMPARE(keys2, keys1);
+
+    // And what the header says, on its own: the sform's matrix or the
+    // qform's origin, the values scaled. The units (xyzt_units) scale the
+    // voxel axes into millimetres, as for NIfTI-1 files; the origin is
+    // taken as it is stored.
+    const double toMillimetres = units == 1 ? 1000.0 : units == 3 ? 0.001 : 1.0;
+    vtkMatrix4x4* ijkToRas = nifti2->GetIjkToRasMatrix();
+    if (transform == "sform")
+    {
+      for (int i = 0; i < 12; ++i)
+      {
+        const double expected = i % 4 == 3 ? sform[i] : sform[i] * toMillimetres;
+        QVERIFY2(std::fabs(ijkToRas->GetElement(i / 4, i % 4) - expected) < 1e-5 * std::fabs(expected) + 1e-9,
+          qPrintable(QString::number(i)));
+      }
+    }
+    else if (transform != "none")
+    {
+      for (int r = 0; r < 3; ++r)
+      {
+        QVERIFY(std::fabs(ijkToRas->GetElement(r, 3) - qform[3 + r]) < 1e-5);
+      }
+      // 30 degrees about z: the first axis turned towards y; the third flipped.
+      QVERIFY(std::fabs(directions2[1][0] - 0.5) < 1e-6);
+      QVERIFY(std::fabs(directions2[2][2] + 1.0) < 1e-6);
+    }
+    const bool rescaled = slope != 0.0 && (slope != 1.0 || intercept != 0.0);
+    vtkDataArray* scalars = output2->GetPointData()->GetScalars();
+    const int components = scalars->GetNumberOfComponents();
+    const vtkIdType tuples = scalars->GetNumberOfTuples();
+    for (vtkIdType t = 0; t < tuples; ++t)
+    {
+      for (int c = 0; c < components; ++c)
+      {
+        // Components are interleaved in the volume; a file keeps a colour's
+        // values together and a vector's components one plane after another.
+        const size_t stored = datatype == 128 ? static_cast<size_t>(t * 3 + c) : static_cast<size_t>(c * tuples + t);
+        const double expected = rescaled ? image.Values[stored] * slope + intercept : image.Values[stored];
+        if (scalars->GetComponent(t, c) != expected)
+        {
+          QFAIL(qPrintable(QString("voxel %1 component %2: %3, expected %4")
+                             .arg(t)
+                             .arg(c)
+                             .arg(scalars->GetComponent(t, c))
+                             .arg(expected)));
+        }
+      }
+    }
+    if (suffix == ".hdr")
+    {
+      // The image file names the pair as well as its header.
+      const QString image2 = name2.left(name2.size() - 4) + (compressedImage ? ".img.gz" : ".img");
+      vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> fromImage = Read(image2);
+      QCOMPARE(QString(fromImage->GetErrorString()), QString());
+      QVERIFY(MatricesClose(fromImage->GetIjkToRasMatrix(), nifti1->GetIjkToRasMatrix(), 0.0));
+      QVERIFY(SameValues(fromImage->GetOutput()->GetPointData()->GetScalars(), output1->GetPointData()->GetScalars()));
+    }
+  }
+  // The NIfTI-1 form the image IO read goes with the reader.
+  QCOMPARE(Nifti2FormFolders(), folders);
+}
+
+void vtkToolkitBridgeTest::nifti2Refused_data()
+{
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<QString>("message"); // a part of the reason given
+  QTest::newRow("cut in the voxels") << ".nii"
+                                     << "cut"
+                                     << "bytes but its header needs 824 (truncated file or wrong sizes)";
+  QTest::newRow("cut in the voxels, header and image")
+    << ".hdr"
+    << "cut"
+    << "bytes but its header needs 280 (truncated file or wrong sizes)";
+  QTest::newRow("cut in the voxels, gzip") << ".nii.gz"
+                                           << "cut"
+                                           << "is damaged or truncated";
+  QTest::newRow("header incomplete") << ".nii"
+                                     << "short header"
+                                     << "is incomplete";
+  QTest::newRow("axis of 40000 voxels") << ".nii"
+                                        << "long axis"
+                                        << "axes of more than 32767 voxels are not read";
+  QTest::newRow("axis of 0 voxels") << ".nii"
+                                    << "empty axis"
+                                    << "every axis needs at least one voxel";
+  QTest::newRow("image too large") << ".nii"
+                                   << "huge"
+                                   << "describes an image too large to read";
+  QTest::newRow("voxels inside the header") << ".nii"
+                                            << "offset 540"
+                                            << "invalid data offset (vox_offset) 540";
+  QTest::newRow("negative data offset") << ".hdr"
+                                        << "offset -16"
+                                        << "invalid data offset (vox_offset) -16";
+  QTest::newRow("data offset past 2^31") << ".nii"
+                                         << "offset 2^40"
+                                         << "invalid data offset (vox_offset)";
+  QTest::newRow("sform not finite") << ".nii"
+                                    << "nan"
+                                    << "not a finite number of a sensible size";
+  QTest::newRow("qoffset beyond single precision") << ".nii.gz"
+                                                   << "1e300"
+                                                   << "not a finite number of a sensible size";
+  QTest::newRow("signature changed in transfer") << ".nii"
+                                                 << "magic"
+                                                 << "damaged signature (magic)";
+  QTest::newRow("unknown datatype") << ".nii"
+                                    << "datatype"
+                                    << "";
+}
+
+void vtkToolkitBridgeTest::nifti2Refused()
+{
+  // NIfTI-2 files get the checks of NIfTI-1 files: a clear reason, no
+  // volume, and no name of the NIfTI-1 form the image IO reads in it.
+  QFETCH(QString, suffix);
+  QFETCH(QString, damage);
+  QFETCH(QString, message);
+  tarnelNiftiFixture::Image image = Nifti2TestImage(4, 0); // 280 bytes of voxels
+  image.SformCode = 1;
+  const double sform[12] = { 1.5, 0.0, 0.0, 1.0, 0.0, 2.0, 0.0, 2.0, 0.0, 0.0, 2.5, 3.0 };
+  std::copy(sform, sform + 12, image.Srow);
+  if (damage == "long axis")
+  {
+    image.Dim[1] = 40000;
+  }
+  else if (damage == "empty axis")
+  {
+    image.Dim[2] = 0;
+  }
+  else if (damage == "huge")
+  {
+    image.Dim = { 7, 32767, 32767, 32767, 32767, 32767, 32767, 32767 };
+  }
+  else if (damage.startsWith("offset "))
+  {
+    image.VoxOffset = damage == "offset 2^40" ? (std::int64_t(1) << 40) : damage.mid(7).toLongLong();
+  }
+  else if (damage == "nan")
+  {
+    image.Srow[5] = std::numeric_limits<double>::quiet_NaN();
+  }
+  else if (damage == "1e300")
+  {
+    image.Qoffset[0] = 1e300;
+  }
+  else if (damage == "datatype")
+  {
+    image.Datatype = 1; // one bit a voxel: no type of the image IO
+  }
+  const QString file = this->path("refused-" + damage + suffix);
+  if (suffix == ".hdr")
+  {
+    QVERIFY(tarnelNiftiFixture::Write(image, 2, file));
+    if (damage == "cut")
+    {
+      const QString data = file.left(file.size() - 4) + ".img";
+      QVERIFY(WriteFile(data, ReadFile(data).left(270)));
+    }
+  }
+  else
+  {
+    QByteArray content = tarnelNiftiFixture::SingleFile(image, 2);
+    if (damage == "magic")
+    {
+      content[10] = '\n'; // "\r\n" made "\n\n"
+    }
+    else if (damage == "short header")
+    {
+      content = content.left(400);
+    }
+    if (damage == "cut" && suffix == ".nii.gz")
+    {
+      QVERIFY(tarnelNiftiFixture::WriteBytes(file, content));
+      const QByteArray compressed = ReadFile(file);
+      QVERIFY(WriteFile(file, compressed.left(compressed.size() - 30)));
+    }
+    else
+    {
+      QVERIFY(tarnelNiftiFixture::WriteBytes(file, damage == "cut" ? content.left(content.size() - 10) : content));
+    }
+  }
+  const int folders = Nifti2FormFolders();
+  {
+    vtkObject::GlobalWarningDisplayOff();
+    vtkSmartPointer<vtkToolkitBridgeArchetypeImageSeriesReader> reader = Read(file);
+    vtkObject::GlobalWarningDisplayOn();
+    const QString error = reader->GetErrorString();
+    QVERIFY2(!error.isEmpty(), qPrintable(damage));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY2(!error.contains("tarnel-nifti2-"), qPrintable(error));
+    QCOMPARE(reader->GetOutput()->GetNumberOfPoints(), vtkIdType(0));
+    const bool headerChecked = damage != "datatype" && !(damage == "cut" && suffix == ".nii.gz");
+    if (headerChecked)
+    {
+      std::string why;
+      QVERIFY(!vtkToolkitBridgeImageFileChecker::CheckNiftiHeader(Utf8(file).constData(), why));
+      QVERIFY2(QString::fromStdString(why).contains(message), why.c_str());
+      QCOMPARE(vtkToolkitBridgeImageFileChecker::NiftiVersion(Utf8(file).constData()), 0);
+    }
+  }
+  QCOMPARE(Nifti2FormFolders(), folders);
 }
 
 QTEST_APPLESS_MAIN(vtkToolkitBridgeTest)

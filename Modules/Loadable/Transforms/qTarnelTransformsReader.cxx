@@ -107,6 +107,12 @@ double qTarnelTransformsReader::canLoadFileConfidence(const QString& file) const
     {
       return 0.4;
     }
+    // The NIfTI IO reads NIfTI-1 headers only (and says so on the console
+    // for others): NIfTI-2 files are the volume reader's, which reads them.
+    if (vtkToolkitBridgeImageFileChecker::NiftiVersion(path) == 2)
+    {
+      return 0.4;
+    }
     headerReader = itk::NiftiImageIO::New();
   }
   else if (tarnel::IsNrrdFileName(path))

@@ -48,6 +48,7 @@
 #include <vtkKSDLScene.h>
 #include <vtkKSDLTransformStorageNode.h>
 #include <itkFactoryRegistrarFormatLists.h>
+#include <tarnelNiftiFixture.h>
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -90,9 +91,12 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -250,6 +254,7 @@ private slots:
   void readerConfidence_data();
   void readerConfidence();
   void readerConfidenceOfHeaderWithFifoData();
+  void readerLeavesNifti2FilesToVolumes();
   void readerFileFilter_data();
   void readerFileFilter();
   void readerLoads();
@@ -577,6 +582,42 @@ void qTarnelTransformsModuleTest::readerConfidence()
   }
   QCOMPARE(reader.canLoadFileConfidence(path), expected);
   QFile::remove(path);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelTransformsModuleTest::readerLeavesNifti2FilesToVolumes()
+{
+  // The NIfTI IO reads NIfTI-1 headers only and puts an error on the console
+  // for others: a NIfTI-2 file (a displacement field here, a transform as
+  // NIfTI-1) is left to the volume reader without being shown to it.
+  tarnelNiftiFixture::Image image;
+  image.Dim = { 5, 3, 3, 3, 1, 3 };
+  image.Datatype = 16;
+  image.IntentCode = 1006;
+  image.QformCode = 1;
+  image.Values.assign(81, 0.5);
+  const QString nifti1 = this->Folder.filePath("field1.nii");
+  const QString nifti2 = this->Folder.filePath("field2.nii");
+  QVERIFY(tarnelNiftiFixture::Write(image, 1, nifti1));
+  QVERIFY(tarnelNiftiFixture::Write(image, 2, nifti2));
+  qTarnelTransformsReader reader;
+  QCOMPARE(reader.canLoadFileConfidence(nifti1), 0.6);
+
+  const QString consoleFile = this->Folder.filePath("console.txt");
+  std::fflush(stderr);
+  const int console = ::dup(2);
+  const int captured = ::open(consoleFile.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  QVERIFY(console >= 0 && captured >= 0);
+  ::dup2(captured, 2);
+  const double confidence = reader.canLoadFileConfidence(nifti2);
+  std::fflush(stderr);
+  ::dup2(console, 2);
+  ::close(console);
+  ::close(captured);
+  QCOMPARE(confidence, 0.4);
+  QFile printed(consoleFile);
+  QVERIFY(printed.open(QIODevice::ReadOnly));
+  QCOMPARE(QString(printed.readAll()), QString());
 }
 
 //-----------------------------------------------------------------------------

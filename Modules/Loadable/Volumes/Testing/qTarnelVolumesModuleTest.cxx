@@ -20,6 +20,7 @@
 
 #include <vtkTarnelVolumesLogic.h>
 #include <tarnelNrrdHeaderText.h>
+#include <tarnelNiftiFixture.h>
 
 #include <qKSDLSubjectHierarchyTreeView.h>
 
@@ -85,6 +86,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkOutputWindow.h>
 #include <vtkCommand.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
@@ -326,6 +328,7 @@ private slots:
   void init();
   void logicReadsVolumesAndLabelMaps();
   void logicRefusesUnreadableFilesAndAddsNothing();
+  void logicReadsNifti2Volumes();
   void logicShowsColourImagesInColour_data();
   void logicShowsColourImagesInColour();
   void everyOfferedFileTypeLoads();
@@ -597,6 +600,73 @@ void qTarnelVolumesModuleTest::logicRefusesUnreadableFilesAndAddsNothing()
   QVERIFY(!logic->AddArchetypeVolume(damaged.toUtf8().constData(), "damaged"));
   QCOMPARE(scene()->GetNumberOfNodes(), before);
   QVERIFY(logic->GetLastReadMessages()->GetNumberOfMessages() > 0);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelVolumesModuleTest::logicReadsNifti2Volumes()
+{
+  // A NIfTI-2 file loads as the same image saved as NIfTI-1 does: the same
+  // geometry and voxels; a colour one as a vector volume; a truncated one
+  // adds nothing and says why.
+  vtkSmartPointer<vtkTarnelVolumesLogic> logic = this->newLogic();
+  tarnelNiftiFixture::Image image;
+  image.Slope = 0.5;
+  image.QformCode = 1;
+  image.Quatern[2] = 0.25;
+  image.Qoffset[0] = -40.0;
+  image.Qoffset[1] = 12.5;
+  image.Qoffset[2] = 7.0;
+  for (int i = 0; i < 7 * 5 * 4; ++i)
+  {
+    image.Values.push_back((i * 37) % 101 - 50);
+  }
+  const QString nifti1 = this->Folder.filePath("oblique1.nii.gz");
+  const QString nifti2 = this->Folder.filePath("oblique2.nii.gz");
+  QVERIFY(tarnelNiftiFixture::Write(image, 1, nifti1));
+  QVERIFY(tarnelNiftiFixture::Write(image, 2, nifti2));
+  vtkKSDLVolumeNode* volume1 = logic->AddArchetypeVolume(nifti1.toUtf8().constData(), "oblique1");
+  vtkKSDLVolumeNode* volume2 = logic->AddArchetypeVolume(nifti2.toUtf8().constData(), "oblique2");
+  QVERIFY(volume1);
+  QVERIFY2(volume2, logic->GetLastReadMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(volume2->IsA("vtkKSDLScalarVolumeNode"));
+  vtkNew<vtkMatrix4x4> ijkToRas1;
+  vtkNew<vtkMatrix4x4> ijkToRas2;
+  volume1->GetIJKToRASMatrix(ijkToRas1);
+  volume2->GetIJKToRASMatrix(ijkToRas2);
+  for (int i = 0; i < 16; ++i)
+  {
+    QCOMPARE(ijkToRas2->GetElement(i / 4, i % 4), ijkToRas1->GetElement(i / 4, i % 4));
+  }
+  QCOMPARE(ijkToRas2->GetElement(0, 3), -40.0);
+  QCOMPARE(volume2->GetImageData()->GetScalarType(), VTK_FLOAT); // scaled
+  QCOMPARE(volume2->GetImageData()->GetScalarRange()[0], volume1->GetImageData()->GetScalarRange()[0]);
+  QCOMPARE(volume2->GetImageData()->GetScalarRange()[0], -25.0);
+  QCOMPARE(volume2->GetImageData()->GetScalarRange()[1], 25.0);
+
+  tarnelNiftiFixture::Image colours = image;
+  colours.Datatype = 128;
+  colours.Slope = 0.0;
+  colours.Values.clear();
+  for (int i = 0; i < 7 * 5 * 4 * 3; ++i)
+  {
+    colours.Values.push_back(i % 256);
+  }
+  const QString rgb = this->Folder.filePath("colours2.nii");
+  QVERIFY(tarnelNiftiFixture::Write(colours, 2, rgb));
+  vtkKSDLVolumeNode* colourVolume = logic->AddArchetypeVolume(rgb.toUtf8().constData(), "colours");
+  QVERIFY2(colourVolume, logic->GetLastReadMessages()->GetAllMessagesAsString().c_str());
+  QVERIFY(colourVolume->IsA("vtkKSDLVectorVolumeNode"));
+  QCOMPARE(colourVolume->GetImageData()->GetNumberOfScalarComponents(), 3);
+
+  const int before = scene()->GetNumberOfNodes();
+  const QString cut = this->Folder.filePath("cut2.nii");
+  const QByteArray content = tarnelNiftiFixture::SingleFile(image, 2);
+  QVERIFY(tarnelNiftiFixture::WriteBytes(cut, content.left(content.size() - 10)));
+  QVERIFY(!logic->AddArchetypeVolume(cut.toUtf8().constData(), "cut"));
+  QCOMPARE(scene()->GetNumberOfNodes(), before);
+  const QString messages = QString::fromStdString(logic->GetLastReadMessages()->GetAllMessagesAsString());
+  QVERIFY2(messages.contains("holds 814 bytes but its header needs 824 (truncated file or wrong sizes)"),
+    qPrintable(messages));
 }
 
 //-----------------------------------------------------------------------------
