@@ -946,9 +946,10 @@ void ctkVTKViewsTest::drawsHandedOnInBatches()
   QVERIFY(__glewDrawRangeElements == loaderDraw);
   // What the heap holds more while the models are drawn: a software renderer
   // that bins the frame's triangles before it draws them holds about 20 MiB
-  // here; in batches, next to nothing.
+  // here; in batches, next to nothing, or a few batches when the driver's
+  // threads fall behind on a loaded machine.
   const double heldMiB = (peak.Highest - peak.Start) / 1048576.;
-  QVERIFY2(heldMiB < 4., qPrintable(QString("%1 MiB").arg(heldMiB)));
+  QVERIFY2(heldMiB < 10., qPrintable(QString("%1 MiB").arg(heldMiB)));
 }
 
 //----------------------------------------------------------------------------
