@@ -129,7 +129,6 @@ qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPriva
   const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
   // Looked up once per description file: sets, not lists, for thousands.
   const QSet<QString> bookmarked(bookmarks.cbegin(), bookmarks.cend());
-  const QSet<QString> loaded(this->LoadedExtensions.cbegin(), this->LoadedExtensions.cend());
   QStringList installed;
   QSet<QString> installedNames;
   for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
@@ -142,7 +141,7 @@ qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPriva
       continue;
     }
     const bool isBookmarked = bookmarked.contains(name);
-    metadata.insert("loaded", loaded.contains(name));
+    metadata.insert("loaded", this->LoadedExtensions.contains(name));
     metadata.insert("bookmarked", isBookmarked);
     const bool isInstalled = metadata.value("installed").toBool();
     if (isBookmarked || isInstalled)
@@ -945,10 +944,7 @@ void qTarnelExtensionsManagerModel::aboutToLoadExtensions()
   const int loadedColumn = d->column("loaded");
   for (const QString& name : this->installedExtensions())
   {
-    if (!d->LoadedExtensions.contains(name))
-    {
-      d->LoadedExtensions << name;
-    }
+    d->LoadedExtensions.insert(name);
     d->Model.setValue(d->extensionRow(name), loadedColumn, true);
   }
 }
