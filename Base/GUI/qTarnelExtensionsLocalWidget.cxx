@@ -16,7 +16,6 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 
