@@ -783,6 +783,8 @@ void qTarnelExtensionsLocalWidget::setExtensionUpdateDownloadProgress(const QStr
   qlonglong total)
 {
   Q_D(qTarnelExtensionsLocalWidget);
+  // A row whose widget is not made yet gets it now, to show the progress
+  // when it comes into view.
   qTarnelExtensionsItemWidget* widget = d->itemWidget(extensionName);
   if (!widget)
   {
