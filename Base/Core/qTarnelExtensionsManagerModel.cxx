@@ -127,7 +127,10 @@ qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPriva
   RowPlan plan;
   const QString installPath = q->extensionsInstallPath();
   const QStringList bookmarks = QSettings().value("Extensions/Bookmarked").toStringList();
+  // Looked up once per description file: sets, not lists, for thousands.
+  const QSet<QString> bookmarked(bookmarks.cbegin(), bookmarks.cend());
   QStringList installed;
+  QSet<QString> installedNames;
   for (const QFileInfo& fileInfo : this->extensionDescriptionFileInfos(installPath))
   {
     qTarnelExtensionsManagerModel::ExtensionMetadataType metadata =
@@ -137,15 +140,17 @@ qTarnelExtensionsManagerModelPrivate::RowPlan qTarnelExtensionsManagerModelPriva
     {
       continue;
     }
+    const bool isBookmarked = bookmarked.contains(name);
     metadata.insert("loaded", this->LoadedExtensions.contains(name));
-    metadata.insert("bookmarked", bookmarks.contains(name));
+    metadata.insert("bookmarked", isBookmarked);
     const bool isInstalled = metadata.value("installed").toBool();
-    if (bookmarks.contains(name) || isInstalled)
+    if (isBookmarked || isInstalled)
     {
       plan.Described.insert(name, metadata);
-      if (isInstalled && !installed.contains(name))
+      if (isInstalled && !installedNames.contains(name))
       {
         installed << name;
+        installedNames.insert(name);
       }
     }
     else
@@ -394,9 +399,10 @@ qTarnelExtensionsManagerModel::~qTarnelExtensionsManagerModel() = default;
 
 int qTarnelExtensionsManagerModel::serverAPI()
 {
-  const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  const QString name = environment.contains("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
-                         ? environment.value("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
+  // The one variable, not a copy of the whole environment: the list of
+  // extensions asks for every row.
+  const QString name = qEnvironmentVariableIsSet("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
+                         ? qEnvironmentVariable("TARNEL_EXTENSIONS_MANAGER_SERVER_API")
                          : QString(DefaultServerAPIName);
   const int kind = qTarnelExtensionsManagerModel::serverAPIFromString(name);
   if (kind < 0)
@@ -938,10 +944,7 @@ void qTarnelExtensionsManagerModel::aboutToLoadExtensions()
   const int loadedColumn = d->column("loaded");
   for (const QString& name : this->installedExtensions())
   {
-    if (!d->LoadedExtensions.contains(name))
-    {
-      d->LoadedExtensions << name;
-    }
+    d->LoadedExtensions.insert(name);
     d->Model.setValue(d->extensionRow(name), loadedColumn, true);
   }
 }

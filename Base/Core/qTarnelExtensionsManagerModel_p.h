@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 class qRestAPI;
@@ -172,7 +173,8 @@ public:
   QString TarnelOs;
   QString TarnelArch;
   QString TarnelVersion;
-  QStringList LoadedExtensions;
+  /// The extensions loaded in this run.
+  QSet<QString> LoadedExtensions;
   qTarnelExtensionsItemModel Model;
   /// The cache being written is waited for by whoever reads it.
   mutable qTarnelExtensionsCatalogueCache Cache;

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -15,6 +16,8 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 using namespace qTarnelExtensionsItemRoles;
 
@@ -28,13 +31,22 @@ protected:
 public:
   explicit qTarnelExtensionsLocalWidgetPrivate(qTarnelExtensionsLocalWidget& object)
     : q_ptr(&object)
+    , DefaultIcon(":/Icons/ExtensionDefaultIcon.png")
   {
   }
   QListWidgetItem* extensionItem(const QString& extensionName) const;
   QListWidgetItem* updateExtensionItem(const QString& extensionName);
   QString extensionIconPath(const QString& extensionName, const QUrl& url) const;
   QIcon extensionIcon(const QString& extensionName, const QUrl& url);
-  qTarnelExtensionsItemWidget* itemWidget(const QString& extensionName) const;
+  qTarnelExtensionsItemWidget* itemWidget(const QString& extensionName);
+  /// The widget of the row of \a item, made now when it has none yet.
+  qTarnelExtensionsItemWidget* rowWidget(QListWidgetItem* item);
+  /// The size of a row, the same for all rows that show the same parts.
+  QSize rowSizeHint(QListWidgetItem* item);
+  /// Removes the row of \a item and forgets it.
+  void removeRow(QListWidgetItem* item);
+  /// The rows [first, last) that the view shows now.
+  QPair<int, int> shownRows() const;
   static void boundedRange(qlonglong& received, qlonglong& total);
   /// Hides the progress of the rows whose download is no longer running and
   /// shows their buttons again: a download that fails sends no last
@@ -45,36 +57,63 @@ public:
   QHash<QString, QNetworkReply*> IconDownloads;
   QString SearchText;
   qTarnelExtensionsManagerModel* Model = nullptr;
+  QIcon DefaultIcon;
+
+  /// The row of each listed extension, by name.
+  QHash<QString, QListWidgetItem*> Items;
+  /// The rows whose widgets are made. A row's widget (its label, buttons
+  /// and their layouts) is made when the row is first shown or asked for:
+  /// made for every row at once, thousands of bookmarks took seconds to
+  /// list, and every scroll moved them all.
+  QHash<QString, qTarnelExtensionsItemWidget*> RowWidgets;
+  /// Row sizes by the parts a row shows (see rowSizeHint()).
+  QHash<quint32, QSize> RowSizeHints;
+  /// Makes the widgets of the shown rows after a paint or a layout found
+  /// some missing (widgets are not made while the view paints).
+  QTimer RowWidgetsTimer;
+  bool Painting = false;
+
+  /// What a rebuild reads once for all its rows: each of these reads the
+  /// extensions settings file anew.
+  struct RebuildValues
+  {
+    bool Valid = false;
+    QString InstallPath;
+    bool ServerQueried = false;
+    QSet<QString> ScheduledForUpdate;
+    QSet<QString> ScheduledForUninstall;
+  };
+  RebuildValues Rebuild;
 };
 
 QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::extensionItem(const QString& extensionName) const
 {
-  Q_Q(const qTarnelExtensionsLocalWidget);
-  QAbstractItemModel* model = q->model();
-  const QModelIndexList found =
-    model->match(model->index(0, 0), NameRole, extensionName, 2, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (found.size() != 1)
-  {
-    return nullptr;
-  }
-  return q->item(found.at(0).row());
+  return this->Items.value(extensionName, nullptr);
+}
+
+void qTarnelExtensionsLocalWidgetPrivate::removeRow(QListWidgetItem* item)
+{
+  Q_Q(qTarnelExtensionsLocalWidget);
+  const QString name = item->data(NameRole).toString();
+  this->Items.remove(name);
+  this->RowWidgets.remove(name);
+  delete q->takeItem(q->row(item));
 }
 
 void qTarnelExtensionsLocalWidgetPrivate::hideEndedDownloads()
 {
-  Q_Q(qTarnelExtensionsLocalWidget);
   if (!this->Model)
   {
     return;
   }
   const QStringList tasks = this->Model->activeTasks();
   QStringList ended;
-  for (int row = 0; row < q->count(); ++row)
+  // Only a row with a widget can show a progress.
+  for (auto it = this->RowWidgets.cbegin(); it != this->RowWidgets.cend(); ++it)
   {
-    QListWidgetItem* item = q->item(row);
-    auto* widget = qobject_cast<qTarnelExtensionsItemWidget*>(q->itemWidget(item));
-    const QString name = item->data(NameRole).toString();
-    if (!widget || (widget->ButtonBox->InstallProgress->isHidden() && widget->ButtonBox->UpdateProgress->isHidden()) ||
+    qTarnelExtensionsItemWidget* widget = it.value();
+    const QString& name = it.key();
+    if ((widget->ButtonBox->InstallProgress->isHidden() && widget->ButtonBox->UpdateProgress->isHidden()) ||
         tasks.contains(QString("install %1 extension").arg(name)))
     {
       continue;
@@ -89,23 +128,126 @@ void qTarnelExtensionsLocalWidgetPrivate::hideEndedDownloads()
   }
 }
 
-qTarnelExtensionsItemWidget* qTarnelExtensionsLocalWidgetPrivate::itemWidget(const QString& extensionName) const
+qTarnelExtensionsItemWidget* qTarnelExtensionsLocalWidgetPrivate::itemWidget(const QString& extensionName)
+{
+  QListWidgetItem* item = this->extensionItem(extensionName);
+  return item ? this->rowWidget(item) : nullptr;
+}
+
+qTarnelExtensionsItemWidget* qTarnelExtensionsLocalWidgetPrivate::rowWidget(QListWidgetItem* item)
+{
+  Q_Q(qTarnelExtensionsLocalWidget);
+  if (QWidget* existing = q->itemWidget(item))
+  {
+    return qobject_cast<qTarnelExtensionsItemWidget*>(existing);
+  }
+  if (!this->Model)
+  {
+    return nullptr;
+  }
+  const QString extensionName = item->data(NameRole).toString();
+  qTarnelExtensionsDescriptionLabel* label =
+    new qTarnelExtensionsDescriptionLabel(extensionName, this->Model->tarnelRevision(), item);
+  label->setMargin(6);
+  QObject::connect(label, SIGNAL(linkActivated(QString)), q, SLOT(onLinkActivated(QString)));
+  qTarnelExtensionsItemWidget* widget = new qTarnelExtensionsItemWidget(label);
+  qTarnelExtensionsButtonBox* box = widget->ButtonBox;
+  auto map = [q, extensionName](QPushButton* button, void (qTarnelExtensionsLocalWidget::*slot)(const QString&)) {
+    QObject::connect(button, &QPushButton::clicked, q, [q, extensionName, slot]() { (q->*slot)(extensionName); });
+  };
+  map(box->AddBookmarkButton, &qTarnelExtensionsLocalWidget::addBookmark);
+  map(box->RemoveBookmarkButton, &qTarnelExtensionsLocalWidget::removeBookmark);
+  map(box->InstallButton, &qTarnelExtensionsLocalWidget::installExtension);
+  map(box->ScheduleForUpdateButton, &qTarnelExtensionsLocalWidget::scheduleExtensionForUpdate);
+  map(box->CancelScheduledForUpdateButton, &qTarnelExtensionsLocalWidget::cancelExtensionScheduledForUpdate);
+  map(box->EnableButton, &qTarnelExtensionsLocalWidget::setExtensionEnabled);
+  map(box->DisableButton, &qTarnelExtensionsLocalWidget::setExtensionDisabled);
+  map(box->ScheduleForUninstallButton, &qTarnelExtensionsLocalWidget::scheduleExtensionForUninstall);
+  map(box->CancelScheduledForUninstallButton, &qTarnelExtensionsLocalWidget::cancelExtensionScheduledForUninstall);
+  q->setItemWidget(item, widget);
+  this->RowWidgets.insert(extensionName, widget);
+  return widget;
+}
+
+QSize qTarnelExtensionsLocalWidgetPrivate::rowSizeHint(QListWidgetItem* item)
+{
+  // A row's height is that of its label's lines (the name, one line per
+  // notice or the version, the description) or of its visible buttons,
+  // whichever is taller: both follow from these states, not from the texts
+  // (the label does not wrap). One row of each kind is measured.
+  quint32 key = 0;
+  for (const int role : { InstalledRole, CompatibleRole, LoadedRole, BookmarkedRole, EnabledRole, UpdateAvailableRole,
+         ScheduledForUpdateRole, ScheduledForUninstallRole, MissingOnServerRole })
+  {
+    key = (key << 1) | (item->data(role).toBool() ? 1u : 0u);
+  }
+  for (const int role : { ServerRevisionRole, ChangeLogUrlRole, DescriptionRole, MoreLinkTargetRole })
+  {
+    key = (key << 1) | (item->data(role).toString().isEmpty() ? 1u : 0u);
+  }
+  const auto found = this->RowSizeHints.constFind(key);
+  if (found != this->RowSizeHints.cend())
+  {
+    return found.value();
+  }
+  qTarnelExtensionsDescriptionLabel* label = new qTarnelExtensionsDescriptionLabel(item->data(NameRole).toString(),
+    this->Model ? this->Model->tarnelRevision() : QString(), item);
+  label->setMargin(6);
+  const qTarnelExtensionsItemWidget measured(label);
+  const QSize labelHint = label->sizeHint();
+  const QSize boxHint = measured.ButtonBox->minimumSizeHint();
+  const QSize hint = labelHint.isValid() && boxHint.isValid()
+                       ? QSize(labelHint.width() + 64, qMax(labelHint.height(), boxHint.height()))
+                       : QSize();
+  this->RowSizeHints.insert(key, hint);
+  return hint;
+}
+
+QPair<int, int> qTarnelExtensionsLocalWidgetPrivate::shownRows() const
 {
   Q_Q(const qTarnelExtensionsLocalWidget);
-  QListWidgetItem* item = this->extensionItem(extensionName);
-  return item ? qobject_cast<qTarnelExtensionsItemWidget*>(q->itemWidget(item)) : nullptr;
+  const int count = q->count();
+  if (!q->isVisible() || count == 0)
+  {
+    return qMakePair(0, 0);
+  }
+  // The rows are laid out top to bottom: the first one shown is found by
+  // halving, the others follow it.
+  const QAbstractItemModel* model = q->model();
+  int first = 0;
+  int after = count;
+  while (first < after)
+  {
+    const int middle = first + (after - first) / 2;
+    if (q->visualRect(model->index(middle, 0)).bottom() < 0)
+    {
+      first = middle + 1;
+    }
+    else
+    {
+      after = middle;
+    }
+  }
+  const int height = q->viewport()->height();
+  int last = first;
+  while (last < count && q->visualRect(model->index(last, 0)).top() < height)
+  {
+    ++last;
+  }
+  return qMakePair(first, last);
 }
 
 QString qTarnelExtensionsLocalWidgetPrivate::extensionIconPath(const QString& extensionName, const QUrl& url) const
 {
   return QString("%1/%2-icon.%3")
-    .arg(this->Model->extensionsInstallPath(), extensionName, QFileInfo(url.path(QUrl::FullyDecoded)).suffix());
+    .arg(this->Rebuild.Valid ? this->Rebuild.InstallPath : this->Model->extensionsInstallPath(), extensionName,
+      QFileInfo(url.path(QUrl::FullyDecoded)).suffix());
 }
 
 QIcon qTarnelExtensionsLocalWidgetPrivate::extensionIcon(const QString& extensionName, const QUrl& url)
 {
   Q_Q(qTarnelExtensionsLocalWidget);
-  const QIcon defaultIcon(":/Icons/ExtensionDefaultIcon.png");
+  const QIcon& defaultIcon = this->DefaultIcon;
   if (!url.isValid() || url.isEmpty() || !this->Model)
   {
     return defaultIcon;
@@ -191,7 +333,7 @@ QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::updateExtensionItem(const 
   {
     if (item)
     {
-      delete q->takeItem(q->row(item));
+      this->removeRow(item);
     }
     return nullptr;
   }
@@ -208,8 +350,9 @@ QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::updateExtensionItem(const 
   item->setData(InstalledUpdatedRole, installed ? metadata.value("updated").toString() : QString());
   const QString serverRevision = server.value("revision").toString();
   item->setData(ServerRevisionRole, serverRevision);
-  item->setData(MissingOnServerRole,
-    serverRevision.isEmpty() && this->Model->lastUpdateTimeExtensionsMetadataFromServer().isValid());
+  const bool serverQueried = this->Rebuild.Valid ? this->Rebuild.ServerQueried
+                                                 : this->Model->lastUpdateTimeExtensionsMetadataFromServer().isValid();
+  item->setData(MissingOnServerRole, serverRevision.isEmpty() && serverQueried);
   QString changeLog;
   const QString installedRevision = item->data(InstalledRevisionRole).toString();
   if (!installedRevision.isEmpty() && !serverRevision.isEmpty())
@@ -245,46 +388,38 @@ QListWidgetItem* qTarnelExtensionsLocalWidgetPrivate::updateExtensionItem(const 
   item->setData(InstalledRole, installed);
   item->setData(BookmarkedRole, metadata.value("bookmarked").toBool());
   item->setData(EnabledRole, this->Model->isExtensionEnabled(extensionName));
-  item->setData(ScheduledForUpdateRole, this->Model->isExtensionScheduledForUpdate(extensionName));
-  item->setData(ScheduledForUninstallRole, this->Model->isExtensionScheduledForUninstall(extensionName));
+  item->setData(ScheduledForUpdateRole, this->Rebuild.Valid
+                                          ? this->Rebuild.ScheduledForUpdate.contains(extensionName)
+                                          : this->Model->isExtensionScheduledForUpdate(extensionName));
+  item->setData(ScheduledForUninstallRole, this->Rebuild.Valid
+                                             ? this->Rebuild.ScheduledForUninstall.contains(extensionName)
+                                             : this->Model->isExtensionScheduledForUninstall(extensionName));
 
   if (!isNew)
   {
-    qTarnelExtensionsItemWidget* widget = qobject_cast<qTarnelExtensionsItemWidget*>(q->itemWidget(item));
+    QWidget* widget = q->itemWidget(item);
     if (!widget)
+    {
+      // Its widget is not made yet: it will be, from these roles.
+      return item;
+    }
+    qTarnelExtensionsItemWidget* rowWidget = qobject_cast<qTarnelExtensionsItemWidget*>(widget);
+    if (!rowWidget)
     {
       qWarning() << Q_FUNC_INFO << "failed: cannot update list item for extension" << extensionName;
       return nullptr;
     }
-    widget->updateFromWidgetItem();
+    rowWidget->updateFromWidgetItem();
     return item;
   }
-  qTarnelExtensionsDescriptionLabel* label =
-    new qTarnelExtensionsDescriptionLabel(extensionName, this->Model->tarnelRevision(), item);
-  label->setMargin(6);
-  QObject::connect(label, SIGNAL(linkActivated(QString)), q, SLOT(onLinkActivated(QString)));
-  qTarnelExtensionsItemWidget* widget = new qTarnelExtensionsItemWidget(label);
-  qTarnelExtensionsButtonBox* box = widget->ButtonBox;
-  auto map = [q, extensionName](QPushButton* button, void (qTarnelExtensionsLocalWidget::*slot)(const QString&)) {
-    QObject::connect(button, &QPushButton::clicked, q, [q, extensionName, slot]() { (q->*slot)(extensionName); });
-  };
-  map(box->AddBookmarkButton, &qTarnelExtensionsLocalWidget::addBookmark);
-  map(box->RemoveBookmarkButton, &qTarnelExtensionsLocalWidget::removeBookmark);
-  map(box->InstallButton, &qTarnelExtensionsLocalWidget::installExtension);
-  map(box->ScheduleForUpdateButton, &qTarnelExtensionsLocalWidget::scheduleExtensionForUpdate);
-  map(box->CancelScheduledForUpdateButton, &qTarnelExtensionsLocalWidget::cancelExtensionScheduledForUpdate);
-  map(box->EnableButton, &qTarnelExtensionsLocalWidget::setExtensionEnabled);
-  map(box->DisableButton, &qTarnelExtensionsLocalWidget::setExtensionDisabled);
-  map(box->ScheduleForUninstallButton, &qTarnelExtensionsLocalWidget::scheduleExtensionForUninstall);
-  map(box->CancelScheduledForUninstallButton, &qTarnelExtensionsLocalWidget::cancelExtensionScheduledForUninstall);
-  const QSize labelHint = label->sizeHint();
-  const QSize boxHint = box->minimumSizeHint();
-  if (labelHint.isValid() && boxHint.isValid())
+  // The row's widget is made when the row is shown (rowWidget()).
+  const QSize hint = this->rowSizeHint(item);
+  if (hint.isValid())
   {
-    item->setSizeHint(QSize(labelHint.width() + 64, qMax(labelHint.height(), boxHint.height())));
+    item->setSizeHint(hint);
   }
   q->addItem(item);
-  q->setItemWidget(item, widget);
+  this->Items.insert(extensionName, item);
   return item;
 }
 
@@ -297,6 +432,10 @@ qTarnelExtensionsLocalWidget::qTarnelExtensionsLocalWidget(QWidget* parent)
   this->setIconSize(QSize(64, 64));
   this->setSpacing(1);
   this->setItemDelegate(new qTarnelExtensionsItemDelegate(this));
+  Q_D(qTarnelExtensionsLocalWidget);
+  d->RowWidgetsTimer.setSingleShot(true);
+  d->RowWidgetsTimer.setInterval(0);
+  connect(&d->RowWidgetsTimer, &QTimer::timeout, this, [this]() { this->makeShownRowWidgets(); });
 }
 
 qTarnelExtensionsLocalWidget::~qTarnelExtensionsLocalWidget() = default;
@@ -365,8 +504,78 @@ void qTarnelExtensionsLocalWidget::setSearchText(const QString& newText)
 
 QWidget* qTarnelExtensionsLocalWidget::extensionItemWidget(const QString& extensionName) const
 {
-  Q_D(const qTarnelExtensionsLocalWidget);
+  // Asked for, the row's widget is needed: it is made now if need be.
+  qTarnelExtensionsLocalWidgetPrivate* d = const_cast<qTarnelExtensionsLocalWidgetPrivate*>(this->d_func());
   return d->itemWidget(extensionName);
+}
+
+void qTarnelExtensionsLocalWidget::makeShownRowWidgets()
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  if (d->Painting)
+  {
+    d->RowWidgetsTimer.start();
+    return;
+  }
+  if (!this->isVisible() || this->count() == 0)
+  {
+    return;
+  }
+  // The rows' places are those of the last layout.
+  this->executeDelayedItemsLayout();
+  const QPair<int, int> shown = d->shownRows();
+  for (int row = shown.first; row < shown.second; ++row)
+  {
+    d->rowWidget(this->item(row));
+  }
+}
+
+void qTarnelExtensionsLocalWidget::scrollContentsBy(int dx, int dy)
+{
+  this->QListWidget::scrollContentsBy(dx, dy);
+  this->makeShownRowWidgets();
+}
+
+void qTarnelExtensionsLocalWidget::resizeEvent(QResizeEvent* event)
+{
+  this->QListWidget::resizeEvent(event);
+  this->makeShownRowWidgets();
+}
+
+void qTarnelExtensionsLocalWidget::showEvent(QShowEvent* event)
+{
+  this->QListWidget::showEvent(event);
+  this->makeShownRowWidgets();
+}
+
+void qTarnelExtensionsLocalWidget::updateGeometries()
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  this->QListWidget::updateGeometries();
+  // Called from within a layout: the widgets are made once it is over.
+  d->RowWidgetsTimer.start();
+}
+
+bool qTarnelExtensionsLocalWidget::viewportEvent(QEvent* event)
+{
+  Q_D(qTarnelExtensionsLocalWidget);
+  if (event->type() != QEvent::Paint)
+  {
+    return this->QListWidget::viewportEvent(event);
+  }
+  const QPair<int, int> shown = d->shownRows();
+  for (int row = shown.first; row < shown.second; ++row)
+  {
+    if (!this->itemWidget(this->item(row)))
+    {
+      d->RowWidgetsTimer.start();
+      break;
+    }
+  }
+  d->Painting = true;
+  const bool result = this->QListWidget::viewportEvent(event);
+  d->Painting = false;
+  return result;
 }
 
 void qTarnelExtensionsLocalWidget::refresh()
@@ -472,26 +681,40 @@ void qTarnelExtensionsLocalWidget::cancelExtensionScheduledForUpdate(const QStri
 void qTarnelExtensionsLocalWidget::onModelUpdated()
 {
   Q_D(qTarnelExtensionsLocalWidget);
+  d->Items.clear();
+  d->RowWidgets.clear();
+  // Sizes are measured again: the style or the font may have changed.
+  d->RowSizeHints.clear();
   this->clear();
   if (!d->Model)
   {
     return;
   }
+  d->Rebuild.InstallPath = d->Model->extensionsInstallPath();
+  d->Rebuild.ServerQueried = d->Model->lastUpdateTimeExtensionsMetadataFromServer().isValid();
+  const QStringList scheduledForUpdate = d->Model->scheduledForUpdateExtensions();
+  d->Rebuild.ScheduledForUpdate = QSet<QString>(scheduledForUpdate.cbegin(), scheduledForUpdate.cend());
+  const QStringList scheduledForUninstall = d->Model->scheduledForUninstallExtensions();
+  d->Rebuild.ScheduledForUninstall = QSet<QString>(scheduledForUninstall.cbegin(), scheduledForUninstall.cend());
+  d->Rebuild.Valid = true;
   QStringList updates = d->Model->availableUpdateExtensions();
   std::sort(updates.begin(), updates.end());
   for (const QString& name : updates)
   {
     d->updateExtensionItem(name);
   }
+  const QSet<QString> listed(updates.cbegin(), updates.cend());
   QStringList managed = d->Model->managedExtensions();
   std::sort(managed.begin(), managed.end());
   for (const QString& name : managed)
   {
-    if (!updates.contains(name))
+    if (!listed.contains(name))
     {
       d->updateExtensionItem(name);
     }
   }
+  d->Rebuild = qTarnelExtensionsLocalWidgetPrivate::RebuildValues();
+  this->makeShownRowWidgets();
 }
 
 void qTarnelExtensionsLocalWidget::onExtensionInstalled(const QString& extensionName)
@@ -560,6 +783,8 @@ void qTarnelExtensionsLocalWidget::setExtensionUpdateDownloadProgress(const QStr
   qlonglong total)
 {
   Q_D(qTarnelExtensionsLocalWidget);
+  // A row whose widget is not made yet gets it now, to show the progress
+  // when it comes into view.
   qTarnelExtensionsItemWidget* widget = d->itemWidget(extensionName);
   if (!widget)
   {

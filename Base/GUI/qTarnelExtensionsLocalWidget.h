@@ -29,7 +29,8 @@ public:
 
   QString searchText() const;
 
-  /// The row widget of the extension, or null.
+  /// The row widget of the extension (made now when the row has none yet),
+  /// or null when the extension has no row.
   QWidget* extensionItemWidget(const QString& extensionName) const;
 
 signals:
@@ -69,6 +70,16 @@ protected slots:
   void onLinkActivated(const QString& link);
 
 protected:
+  // A row's widget is made when the row is shown: these make the widgets
+  // of the rows a scroll, a resize, a layout or the showing brings into view.
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void updateGeometries() override;
+  bool viewportEvent(QEvent* event) override;
+  /// Makes the widgets of the rows in view that have none.
+  void makeShownRowWidgets();
+
   QScopedPointer<qTarnelExtensionsLocalWidgetPrivate> d_ptr;
 
 private:

@@ -7,6 +7,7 @@
 #include <qTarnelExtensionsManagerModel.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -173,13 +174,68 @@ public:
   QUrl FailedUrl;
   ExtensionInstallWidgetWebChannelProxy InstallWidgetProxy;
   ExtensionsModelWebChannelProxy ModelProxy;
-  /// End a catalogue page that receives nothing for the model's network
+  /// Ends a catalogue page that receives nothing for the model's network
   /// time-out (a server that accepts and never answers would leave the page
   /// loading for minutes), or that has not loaded within its overall
-  /// time-out (a server that sends a byte now and then).
-  QTimer LoadTimer;
-  QTimer OverallLoadTimer;
+  /// time-out (a server that sends a byte now and then). Only the time the
+  /// application listens counts: while it is busy (a long list being
+  /// filled) the page's data cannot come in, and a working server's page
+  /// was taken for a failed one as soon as the application was back.
+  void startLoadWatch(int timeOut, int overallTimeOut);
+  void stopLoadWatch();
+  void watchLoad();
+  QTimer LoadWatch;
+  QElapsedTimer LastWatch;
+  qint64 Silent = 0;
+  qint64 Loading = 0;
+  int LoadTimeOut = 0;
+  int OverallLoadTimeOut = 0;
 };
+
+void qTarnelExtensionsServerWidgetPrivate::startLoadWatch(int timeOut, int overallTimeOut)
+{
+  this->LoadTimeOut = timeOut;
+  this->OverallLoadTimeOut = overallTimeOut;
+  this->Silent = 0;
+  this->Loading = 0;
+  if (timeOut <= 0 && overallTimeOut <= 0)
+  {
+    this->LoadWatch.stop();
+    return;
+  }
+  // A tenth of the shorter time-out, so that an ending comes at most that
+  // much late; at most a quarter of a second.
+  int shorter = timeOut > 0 ? timeOut : overallTimeOut;
+  if (overallTimeOut > 0)
+  {
+    shorter = qMin(shorter, overallTimeOut);
+  }
+  this->LoadWatch.setInterval(qBound(1, shorter / 10, 250));
+  this->LastWatch.start();
+  this->LoadWatch.start();
+}
+
+void qTarnelExtensionsServerWidgetPrivate::stopLoadWatch()
+{
+  this->LoadWatch.stop();
+}
+
+void qTarnelExtensionsServerWidgetPrivate::watchLoad()
+{
+  Q_Q(qTarnelExtensionsServerWidget);
+  // A tick that comes late comes after the application was busy: of that
+  // time only one interval counts.
+  const qint64 listened = qMin<qint64>(this->LastWatch.restart(), this->LoadWatch.interval());
+  this->Silent += listened;
+  this->Loading += listened;
+  const bool silent = this->LoadTimeOut > 0 && this->Silent >= this->LoadTimeOut;
+  const bool tooLong = this->OverallLoadTimeOut > 0 && this->Loading >= this->OverallLoadTimeOut;
+  if ((silent || tooLong) && this->Model)
+  {
+    q->webView()->stop();
+    this->setLoadFailurePage();
+  }
+}
 
 void qTarnelExtensionsServerWidgetPrivate::initializeWebChannelTransport(QByteArray& webChannelScript)
 {
@@ -244,8 +300,7 @@ void qTarnelExtensionsServerWidgetPrivate::setFailurePage(const QStringList& err
 
 void qTarnelExtensionsServerWidgetPrivate::setLoadFailurePage()
 {
-  this->LoadTimer.stop();
-  this->OverallLoadTimer.stop();
+  this->stopLoadWatch();
   this->FailedUrl = this->NavigationUrl;
   this->setFailurePage(QStringList{ QString("Failed to load extension page using this URL: <strong>%1</strong>")
                                       .arg(this->Model->extensionsListUrl().toString()) });
@@ -297,25 +352,14 @@ qTarnelExtensionsServerWidget::qTarnelExtensionsServerWidget(QWidget* parent)
 {
   Q_D(qTarnelExtensionsServerWidget);
   d->init();
-  for (QTimer* timer : { &d->LoadTimer, &d->OverallLoadTimer })
-  {
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this]() {
-      Q_D(qTarnelExtensionsServerWidget);
-      if (d->Model)
-      {
-        this->webView()->stop();
-        d->setLoadFailurePage();
-      }
-    });
-  }
+  connect(&d->LoadWatch, &QTimer::timeout, this, [this]() {
+    Q_D(qTarnelExtensionsServerWidget);
+    d->watchLoad();
+  });
   // Whatever arrives shows that the server answers.
   connect(this, &qTarnelWebWidget::loadProgress, this, [this]() {
     Q_D(qTarnelExtensionsServerWidget);
-    if (d->LoadTimer.isActive())
-    {
-      d->LoadTimer.start();
-    }
+    d->Silent = 0;
   });
 }
 
@@ -411,16 +455,7 @@ void qTarnelExtensionsServerWidget::refresh()
   else if (errors.isEmpty())
   {
     d->ShowingFailurePage = false;
-    const int timeOut = d->Model->networkTimeOut();
-    if (timeOut > 0)
-    {
-      d->LoadTimer.start(timeOut);
-    }
-    const int overall = d->Model->networkOverallTimeOut();
-    if (overall > 0)
-    {
-      d->OverallLoadTimer.start(overall);
-    }
+    d->startLoadWatch(d->Model->networkTimeOut(), d->Model->networkOverallTimeOut());
     this->setUrl(catalogue.toString());
   }
   else
@@ -536,8 +571,7 @@ void qTarnelExtensionsServerWidget::onLoadStarted()
 void qTarnelExtensionsServerWidget::onLoadFinished(bool ok)
 {
   Q_D(qTarnelExtensionsServerWidget);
-  d->LoadTimer.stop();
-  d->OverallLoadTimer.stop();
+  d->stopLoadWatch();
   this->Superclass::onLoadFinished(ok);
   if (ok)
   {

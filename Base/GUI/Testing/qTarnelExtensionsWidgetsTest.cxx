@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -90,6 +91,7 @@ private slots:
   void rowFollowsRoles_data();
   void rowFollowsRoles();
   void searchFiltersRows();
+  void rowWidgetsMadeWhenShown();
   void iconKeptUnderTheAskedAddress();
   void closeAsksWhileDownloading();
   void jsQuoteEscapes_data();
@@ -460,6 +462,140 @@ void qTarnelExtensionsWidgetsTest::searchFiltersRows()
   // Removing a bookmark of an extension that is not installed drops its row.
   this->model()->setExtensionBookmarked("Alpha", false);
   QCOMPARE(list.count(), 1);
+}
+
+void qTarnelExtensionsWidgetsTest::rowWidgetsMadeWhenShown()
+{
+  // Thousands of bookmarks: every one has its row, in order, but a row's
+  // widget is made only when the row is shown (or asked for), and a far
+  // row's buttons act on its own extension.
+  QVERIFY(this->model()->updateExtensionsMetadataFromServer(true, true));
+  const int count = 2000;
+  QStringList names;
+  for (int index = 0; index < count; ++index)
+  {
+    names << QString("Far%1").arg(index, 4, 10, QChar('0'));
+  }
+  QSettings().setValue("Extensions/Bookmarked", names);
+  this->model()->updateModel();
+  QCOMPARE(this->model()->managedExtensionsCount(), count);
+
+  qTarnelExtensionsLocalWidget list;
+  list.resize(700, 500);
+  list.setExtensionsManagerModel(this->model());
+  QCOMPARE(list.count(), count);
+  QCOMPARE(list.item(0)->data(NameRole).toString(), QString("Far0000"));
+  QCOMPARE(list.item(count - 1)->data(NameRole).toString(), QString("Far1999"));
+  QVERIFY(list.item(count - 1)->data(BookmarkedRole).toBool());
+  QVERIFY(list.findChildren<qTarnelExtensionsItemWidget*>().isEmpty());
+
+  // The rows in view, each with the widget of its own extension, in its
+  // place; no other row has one.
+  auto shownRows = [&list]() {
+    QList<int> rows;
+    for (int row = 0; row < list.count(); ++row)
+    {
+      if (list.visualItemRect(list.item(row)).intersects(list.viewport()->rect()))
+      {
+        rows << row;
+      }
+    }
+    return rows;
+  };
+  auto checkRowWidgets = [&list, &shownRows]() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<int> shown = shownRows();
+    QVERIFY(!shown.isEmpty());
+    for (const int row : shown)
+    {
+      auto* widget = qobject_cast<qTarnelExtensionsItemWidget*>(list.itemWidget(list.item(row)));
+      QVERIFY2(widget, qPrintable(QString("row %1").arg(row)));
+      QCOMPARE(widget->Label->item(), list.item(row));
+      QVERIFY2(widget->Label->text().startsWith(list.item(row)->data(NameRole).toString()),
+        qPrintable(widget->Label->text()));
+      // Bookmarks the catalogue does not have.
+      if (widget->Label->text().startsWith("Far"))
+      {
+        QVERIFY2(widget->Label->text().contains("Not found for this version of the application"),
+          qPrintable(widget->Label->text()));
+      }
+      QCOMPARE(widget->geometry(), list.visualItemRect(list.item(row)));
+      QVERIFY(widget->isVisible());
+    }
+  };
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  QTest::qWait(50);
+  checkRowWidgets();
+  const int firstShown = shownRows().size();
+  QCOMPARE(list.findChildren<qTarnelExtensionsItemWidget*>().size(), firstShown);
+  QVERIFY(firstShown < 20);
+
+  // Scrolled to the end: the last rows get theirs, the ones between none.
+  list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+  QTest::qWait(50);
+  checkRowWidgets();
+  QVERIFY(shownRows().contains(count - 1));
+  QCOMPARE(list.findChildren<qTarnelExtensionsItemWidget*>().size(), firstShown + shownRows().size());
+  QVERIFY(!list.itemWidget(list.item(count / 2)));
+
+  // A row of each kind has the size its widget asks for.
+  auto* last = qobject_cast<qTarnelExtensionsItemWidget*>(list.itemWidget(list.item(count - 1)));
+  QVERIFY(last);
+  {
+    auto* label =
+      new qTarnelExtensionsDescriptionLabel("Far1999", this->model()->tarnelRevision(), list.item(count - 1));
+    const qTarnelExtensionsItemWidget measured(label);
+    QCOMPARE(list.item(count - 1)->sizeHint(),
+      QSize(label->sizeHint().width() + 64,
+        qMax(label->sizeHint().height(), measured.ButtonBox->minimumSizeHint().height())));
+  }
+
+  // The far row's button acts on its extension: its bookmark goes, and so
+  // does its row.
+  QVERIFY(!last->ButtonBox->RemoveBookmarkButton->isHidden());
+  QTest::mouseClick(last->ButtonBox->RemoveBookmarkButton, Qt::LeftButton);
+  QVERIFY(!this->model()->isExtensionBookmarked("Far1999"));
+  QVERIFY(this->model()->isExtensionBookmarked("Far1998"));
+  QCOMPARE(list.count(), count - 1);
+  QCOMPARE(list.item(count - 2)->data(NameRole).toString(), QString("Far1998"));
+  QVERIFY(!list.extensionItemWidget("Far1999"));
+
+  // A row asked for by name has its widget made, for it alone.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int made = list.findChildren<qTarnelExtensionsItemWidget*>().size();
+  auto* middle = qobject_cast<qTarnelExtensionsItemWidget*>(list.extensionItemWidget("Far1000"));
+  QVERIFY(middle);
+  QCOMPARE(middle->Label->item()->data(NameRole).toString(), QString("Far1000"));
+  QCOMPARE(list.findChildren<qTarnelExtensionsItemWidget*>().size(), made + 1);
+  QTest::mouseClick(middle->ButtonBox->RemoveBookmarkButton, Qt::LeftButton);
+  QVERIFY(!this->model()->isExtensionBookmarked("Far1000"));
+  QCOMPARE(list.count(), count - 2);
+
+  // A bookmark the catalogue has: its row (the list made anew, in order)
+  // gets its widget once scrolled to, with the buttons of its state, and
+  // the widgets of the rows before are gone.
+  list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+  QTest::qWait(50);
+  this->model()->setExtensionBookmarked("Beta", true);
+  QCOMPARE(list.count(), count - 1);
+  QTest::qWait(50);
+  checkRowWidgets();
+  QCOMPARE(list.findChildren<qTarnelExtensionsItemWidget*>().size(), shownRows().size());
+  QListWidgetItem* added = nullptr;
+  for (int row = 0; row < list.count() && !added; ++row)
+  {
+    added = list.item(row)->data(NameRole).toString() == "Beta" ? list.item(row) : nullptr;
+  }
+  QVERIFY(added);
+  list.scrollToItem(added);
+  QTest::qWait(50);
+  checkRowWidgets();
+  auto* beta = qobject_cast<qTarnelExtensionsItemWidget*>(list.itemWidget(added));
+  QVERIFY(beta);
+  QVERIFY(!beta->ButtonBox->InstallButton->isHidden());
+  QVERIFY(beta->ButtonBox->InstallButton->isEnabled());
+  QVERIFY(beta->Label->text().contains("Not installed."));
 }
 
 void qTarnelExtensionsWidgetsTest::closeAsksWhileDownloading()

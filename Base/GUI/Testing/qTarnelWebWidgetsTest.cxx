@@ -5,6 +5,7 @@
 // catalogue server started on 127.0.0.1.
 
 #include "qTarnelApplication.h"
+#include "qTarnelExtensionsManagerWidget.h"
 #include "qTarnelExtensionsServerWidget.h"
 #include "qTarnelGUITestCatalogueServer.h"
 #include "qTarnelGUITestModal.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -237,6 +239,8 @@ private slots:
   void errorPageWithNoServerSet();
   void errorPageForServerThatStalls_data();
   void errorPageForServerThatStalls();
+  void catalogueAskedForWhileBusy_data();
+  void catalogueAskedForWhileBusy();
   void downloadLoadedIntoTheApplication();
   void downloadAnswers_data();
   void downloadAnswers();
@@ -761,6 +765,60 @@ void qTarnelWebWidgetsTest::errorPageForServerThatStalls()
   QVERIFY(timer.elapsed() < 10000);
   QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
+}
+
+void qTarnelWebWidgetsTest::catalogueAskedForWhileBusy_data()
+{
+  QTest::addColumn<int>("busy");
+  QTest::newRow("not busy") << 0;
+  // Longer than the network time-out: the time-out counted the time the
+  // application was away, and the catalogue's page never came.
+  QTest::newRow("busy past the time-out") << 3000;
+}
+
+void qTarnelWebWidgetsTest::catalogueAskedForWhileBusy()
+{
+  // The catalogue page is asked for (its tab chosen) while the list of the
+  // managed extensions is filled, a fill that keeps the application busy:
+  // the page shows once the application is back.
+  QFETCH(int, busy);
+  this->useCatalogue("busy");
+  const int previousIdle = this->model()->networkTimeOut();
+  this->model()->setNetworkTimeOut(1000);
+  qTarnelExtensionsManagerWidget manager;
+  manager.resize(900, 600);
+  manager.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&manager));
+  auto* tabs = manager.findChild<QTabWidget*>("tabWidget");
+  auto* catalogue = manager.findChild<qTarnelExtensionsServerWidget*>("ExtensionsServerWidget");
+  QVERIFY(tabs && catalogue);
+  bool filled = false;
+  QMetaObject::Connection slowFill =
+    connect(this->model(), &qTarnelExtensionsManagerModel::modelUpdated, &manager, [&filled, busy, tabs]() {
+      if (filled)
+      {
+        return;
+      }
+      filled = true;
+      // The user's click on the tab waits for the fill.
+      QTimer::singleShot(0, tabs, [tabs]() { tabs->setCurrentIndex(1); });
+      QElapsedTimer fill;
+      fill.start();
+      while (fill.elapsed() < busy)
+      {
+      }
+    });
+  manager.setExtensionsManagerModel(this->model());
+  this->model()->updateModel();
+  const bool shown = waitFor(*catalogue, "document.title", "Extensions catalogue");
+  disconnect(slowFill);
+  this->model()->setNetworkTimeOut(previousIdle);
+  QVERIFY(filled);
+  QVERIFY(shown);
+  QCOMPARE(tabs->currentIndex(), 1);
+  QVERIFY(!catalogue->isShowingFailurePage());
+  QVERIFY(
+    catalogue->url().endsWith("/catalog/All/" + this->model()->tarnelRevision() + "/" + this->model()->tarnelOs()));
 }
 
 QObject* newWebWidgetsTest()
