@@ -10,6 +10,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkScalarsToColors.h>
+#include <vtkTrivialProducer.h>
 
 #include <cstring>
 
@@ -144,8 +145,16 @@ vtkImageData* vtkKSDLVolumeDisplayNode::GetScalarImageData()
   {
     return nullptr;
   }
-  connection->GetProducer()->Update(connection->GetIndex());
-  return vtkImageData::SafeDownCast(connection->GetProducer()->GetOutputDataObject(connection->GetIndex()));
+  vtkAlgorithm* producer = connection->GetProducer();
+  // A volume's own image (a trivial producer's output) is up to date as it
+  // stands: updating its producer would only give it the pipeline's
+  // request and extent information, about 5 kB for each volume whose auto
+  // window/level is computed, that no view of an unshown volume needs.
+  if (!vtkTrivialProducer::SafeDownCast(producer))
+  {
+    producer->Update(connection->GetIndex());
+  }
+  return vtkImageData::SafeDownCast(producer->GetOutputDataObject(connection->GetIndex()));
 }
 
 //----------------------------------------------------------------------------

@@ -1181,13 +1181,30 @@ void qKSDLSceneModel::updateItemFromNode(QStandardItem* item, vtkKSDLNode* node,
 }
 
 //------------------------------------------------------------------------------
+const QString& qKSDLSceneModelPrivate::tagNameToolTip(const char* tagName)
+{
+  if (!tagName)
+  {
+    static const QString none;
+    return none;
+  }
+  const QByteArray key(tagName);
+  auto found = this->TagNameToolTips.find(key);
+  if (found == this->TagNameToolTips.end())
+  {
+    found = this->TagNameToolTips.insert(key, QString::fromUtf8(key));
+  }
+  return found.value();
+}
+
+//------------------------------------------------------------------------------
 void qKSDLSceneModel::updateItemDataFromNode(QStandardItem* item, vtkKSDLNode* node, int column)
 {
   Q_D(qKSDLSceneModel);
   if (column == d->NameColumn)
   {
     item->setText(QString::fromUtf8(node->GetName() ? node->GetName() : ""));
-    item->setToolTip(QString::fromUtf8(node->GetNodeTagName()));
+    item->setToolTip(d->tagNameToolTip(node->GetNodeTagName()));
   }
   if (column == d->ToolTipNameColumn)
   {

@@ -12,13 +12,17 @@
 #include "vtkKSDLVectorVolumeDisplayNode.h"
 #include "vtkKSDLVectorVolumeNode.h"
 
+#include <vtkAlgorithmOutput.h>
 #include <vtkDoubleArray.h>
+#include <vtkExecutive.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkInformation.h>
 #include <vtkPointData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkTrivialProducer.h>
 #include <vtkUnsignedCharArray.h>
 
@@ -101,6 +105,7 @@ private slots:
   void scalarVolumeOfTensorsInScene();
   void autoWindowLevelFollowsEachImage_data();
   void autoWindowLevelFollowsEachImage();
+  void autoWindowLevelLeavesThePipelineUnrun();
   void vectorMagnitude_data();
   void vectorMagnitude();
   void vectorVolumeShowsColorsByDefault_data();
@@ -302,6 +307,43 @@ void vtkKSDLVolumeDisplayNodesTester::autoWindowLevelFollowsEachImage()
 }
 
 //----------------------------------------------------------------------------
+void vtkKSDLVolumeDisplayNodesTester::autoWindowLevelLeavesThePipelineUnrun()
+{
+  // The automatic window/level of a volume no view shows reads the volume's
+  // image as it stands: its producer's pipeline is not run, and holds no
+  // request or extent information for it.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLScalarVolumeNode> volume;
+  scene->AddNode(volume);
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(16, 16, 16);
+  image->AllocateScalars(VTK_SHORT, 1);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    scalars->SetComponent(i, 0, i % 100);
+  }
+  volume->SetAndObserveImageData(image);
+  volume->CreateDefaultDisplayNodes();
+  vtkKSDLScalarVolumeDisplayNode* display =
+    vtkKSDLScalarVolumeDisplayNode::SafeDownCast(volume->GetVolumeDisplayNode());
+  QVERIFY(display);
+  display->SetAutoWindowLevel(1);
+  display->CalculateAutoLevels();
+  QVERIFY(display->GetWindow() > 90 && display->GetWindow() < 100);
+  QVERIFY(std::abs(display->GetLevel() - 50) < 2);
+  QCOMPARE(display->GetScalarImageData(), image.GetPointer());
+  vtkAlgorithm* producer = volume->GetImageDataConnection()->GetProducer();
+  QVERIFY(vtkTrivialProducer::SafeDownCast(producer));
+  vtkInformation* outputInformation = producer->GetExecutive()->GetOutputInformation(0);
+  QVERIFY(!outputInformation->Has(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()));
+  double range[2] = { 0, 0 };
+  display->GetDisplayScalarRange(range);
+  QCOMPARE(range[0], 0.0);
+  QCOMPARE(range[1], 99.0);
+  QVERIFY(!outputInformation->Has(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()));
+}
+
 void vtkKSDLVolumeDisplayNodesTester::vectorMagnitude_data()
 {
   QTest::addColumn<int>("scalarType");

@@ -49,6 +49,7 @@ private Q_SLOTS:
   void testRoles_data();
   void testRoles();
   void testColumns();
+  void testTagNameToolTipShared();
   void testExtraItems();
   void testAddRemoveModify();
   void testListenModes();
@@ -161,6 +162,28 @@ void qKSDLSceneModelTester::testRoles()
   QCOMPARE(index.data(qKSDLSceneModel::NodePointerRole).toLongLong(), reinterpret_cast<qlonglong>(node));
   QCOMPARE(model.ksdlNodeFromIndex(index), node);
   QCOMPARE(model.flags(index), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSceneModelTester::testTagNameToolTipShared()
+{
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLNode* first = addText(scene, "A");
+  qKSDLSceneModel model;
+  model.setKSDLScene(scene);
+  vtkKSDLNode* second = addText(scene, "B");
+  vtkNew<vtkKSDLLinearTransformNode> transform;
+  scene->AddNode(transform);
+  const QString firstTip = model.itemFromNode(first)->toolTip();
+  const QString secondTip = model.itemFromNode(second)->toolTip();
+  QCOMPARE(firstTip, QString::fromUtf8(first->GetNodeTagName()));
+  QCOMPARE(secondTip, firstTip);
+  // The rows of nodes of one tag hold one string between them, the row
+  // made by the scene's read and the row added later alike.
+  QCOMPARE(secondTip.constData(), firstTip.constData());
+  const QString transformTip = model.itemFromNode(transform)->toolTip();
+  QCOMPARE(transformTip, QString::fromUtf8(transform->GetNodeTagName()));
+  QVERIFY(transformTip.constData() != firstTip.constData());
 }
 
 //-----------------------------------------------------------------------------

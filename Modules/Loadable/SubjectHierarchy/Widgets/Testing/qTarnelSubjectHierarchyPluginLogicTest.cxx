@@ -23,6 +23,9 @@
 #include <vtkKSDLSliceNode.h>
 #include <vtkKSDLTextNode.h>
 #include <vtkKSDLViewNode.h>
+#include <vtkNew.h>
+
+#include <vector>
 
 class qTarnelSubjectHierarchyPluginLogicTester : public QObject
 {
@@ -43,6 +46,7 @@ private Q_SLOTS:
   void viewMenuAskedBeforeOrAfterChanges_data();
   void viewMenuAskedBeforeOrAfterChanges();
   void viewMenuOfDisplayedObject();
+  void displayEventsHoldNoConnectionPerNode();
 };
 
 //-----------------------------------------------------------------------------
@@ -583,7 +587,7 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuOfDisplayedObject()
   model->CreateDefaultDisplayNodes();
   vtkKSDLDisplayNode* display = model->GetDisplayNode();
   // Adding the display node made the logic watch its menu event.
-  QVERIFY(fixture.Logic->qvtkIsConnected(display, vtkKSDL::DisplayNodeMenuEvent));
+  QVERIFY(display->HasObserver(vtkKSDL::DisplayNodeMenuEvent));
   vtkNew<vtkKSDLInteractionEventData> eventData;
   // The display node's menu event opens the menu of the model's item.
   display->InvokeEvent(vtkKSDL::DisplayNodeMenuEvent, eventData);
@@ -609,6 +613,49 @@ void qTarnelSubjectHierarchyPluginLogicTester::viewMenuOfDisplayedObject()
     QRegularExpression(".*: Failed to find displayable node Liver in subject hierarchy"));
   display->InvokeEvent(vtkKSDL::DisplayNodeMenuEvent, eventData);
   QCOMPARE(runs, 1);
+}
+
+//-----------------------------------------------------------------------------
+void qTarnelSubjectHierarchyPluginLogicTester::displayEventsHoldNoConnectionPerNode()
+{
+  qPluginLogicScene fixture;
+  // A plug-in that edits models gives the menu an action to show.
+  struct EditablePlugin : public qTypeSubjectHierarchyPlugin
+  {
+    EditablePlugin()
+      : qTypeSubjectHierarchyPlugin("Editable", QStringList() << "vtkKSDLModelNode", 0.8)
+    {
+    }
+    bool canEditProperties(vtkIdType) override { return true; }
+  };
+  QVERIFY(qTarnelSubjectHierarchyPluginHandler::instance()->registerPlugin(new EditablePlugin));
+  int runs = 0;
+  fixture.Logic->setViewContextMenuRunner([&](QMenu*) { ++runs; });
+  const int connectionsBefore = fixture.Logic->qvtkEventsObserver()->numberOfConnections();
+  std::vector<vtkKSDLDisplayNode*> displays;
+  for (int i = 0; i < 20; ++i)
+  {
+    vtkKSDLModelNode* model = vtkKSDLModelNode::SafeDownCast(
+      fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", QString("Model %1").arg(i).toStdString()));
+    model->CreateDefaultDisplayNodes();
+    // A second display node, added later, is watched too.
+    vtkNew<vtkKSDLModelDisplayNode> second;
+    fixture.Scene->AddNode(second);
+    model->AddAndObserveDisplayNodeID(second->GetID());
+    displays.push_back(model->GetDisplayNode());
+    displays.push_back(second);
+    QVERIFY(model->HasObserver(vtkKSDL::DisplayModifiedEvent));
+  }
+  // The nodes' display events reach the logic without a Qt connection
+  // object per node.
+  QCOMPARE(fixture.Logic->qvtkEventsObserver()->numberOfConnections(), connectionsBefore);
+  vtkNew<vtkKSDLInteractionEventData> eventData;
+  for (vtkKSDLDisplayNode* display : displays)
+  {
+    QVERIFY(display->HasObserver(vtkKSDL::DisplayNodeMenuEvent));
+    display->InvokeEvent(vtkKSDL::DisplayNodeMenuEvent, eventData);
+  }
+  QCOMPARE(runs, static_cast<int>(displays.size()));
 }
 
 //-----------------------------------------------------------------------------
