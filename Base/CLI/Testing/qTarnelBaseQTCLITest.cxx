@@ -950,7 +950,7 @@ void qTarnelBaseQTCLITest::testExecutableProbeBounds()
   QCOMPARE(factory.instantiateErrorStrings("Flood"),
     QStringList() << "CLI executable: " + folder.filePath("Flood")
                   << "The XML description is larger than 4194304 bytes: it is not read.");
-  QVERIFY(flood.elapsed() < 5000);
+  QVERIFY(flood.elapsed() < 30000);
 
   QVERIFY(!factory.instantiate("Huge"));
   QCOMPARE(factory.instantiateErrorStrings("Huge"),

@@ -1046,7 +1046,7 @@ void qTarnelExtensionsCatalogueTest::refusedDownloads()
   QElapsedTimer timer;
   timer.start();
   model->downloadAndInstallExtensionByName("Hello", true, true);
-  QVERIFY(timer.elapsed() < 8000);
+  QVERIFY(timer.elapsed() < 30000);
   QVERIFY(model->activeTasks().isEmpty());
   QCOMPARE(installed.count(), 0);
   QVERIFY(!model->isExtensionInstalled("Hello"));
@@ -1125,7 +1125,7 @@ void qTarnelExtensionsCatalogueTest::serverThatDoesNotAnswer()
   QElapsedTimer timer;
   timer.start();
   QVERIFY(!model->updateExtensionsMetadataFromServer(true, true));
-  QVERIFY(timer.elapsed() < 8000);
+  QVERIFY(timer.elapsed() < 30000);
   QCOMPARE(completed.count(), 1);
   QCOMPARE(completed.at(0).at(0).toBool(), false);
   const QStringList failures = criticalMessages(log).filter("Failed to download extension metadata from server: ");

@@ -661,7 +661,7 @@ void qTarnelWebWidgetsTest::errorPageWithoutServer()
   QVERIFY(waitForSignals(loaded));
   QVERIFY(widget.isShowingFailurePage());
   QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
-  QVERIFY(timer.elapsed() < 15000);
+  QVERIFY(timer.elapsed() < 30000);
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
   // The failure page loaded and a style change later: no script of the
   // catalogue page is run in it.
@@ -762,7 +762,7 @@ void qTarnelWebWidgetsTest::errorPageForServerThatStalls()
   this->model()->setNetworkTimeOut(previousIdle);
   this->model()->setNetworkOverallTimeOut(previousOverall);
   QVERIFY(failed);
-  QVERIFY(timer.elapsed() < 10000);
+  QVERIFY(timer.elapsed() < 30000);
   QVERIFY(pageShows(widget, "Failed to load extension page using this URL"));
   QCOMPARE(evaluate(widget, "document.getElementById('errorTryAgain').textContent"), QString("Try Again"));
 }

@@ -42,15 +42,44 @@
 #include <vtkTable.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// The bytes this program asks of operator new: a load that copies or reads a
+// file once per markup asks for a multiple of the file per markup.
+namespace
+{
+std::atomic<unsigned long long> NewBytes{ 0 };
+}
+
+void* operator new(std::size_t size)
+{
+  NewBytes += size;
+  if (void* block = std::malloc(size ? size : 1))
+  {
+    return block;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept
+{
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+  std::free(block);
+}
 
 namespace
 {
@@ -616,8 +645,10 @@ void vtkTarnelMarkupsModuleLogicTest::loadSeveralMarkups()
 
 //----------------------------------------------------------------------------
 // Each markup of a file was read from the file read again, and later each
-// took a copy of the file's text: a file of N markups took N times the
-// file. Eight times the markups take about eight times as long.
+// took a copy of the file's text: a file of N markups cost N times the file.
+// What the load asks of the allocator grows with the markups (about eight
+// times for eight times the markups); a copy of the file per markup made it
+// grow with their square.
 void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
 {
   auto load = [this](int count) {
@@ -633,36 +664,20 @@ void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
     const QString name = this->path(QString("many%1.mrk.json").arg(count));
     if (!writeText(name, text))
     {
-      return -1.0;
+      return 0.0;
     }
     Setup setup;
-    QElapsedTimer timer;
-    timer.start();
+    const unsigned long long before = NewBytes;
     const char* ids = setup.Logic->LoadMarkups(name.toUtf8().constData());
-    const double seconds = timer.nsecsElapsed() * 1e-9;
-    return ids && QString(ids).split(",").size() == count ? seconds : -1.0;
+    const double bytes = static_cast<double>(NewBytes - before);
+    return ids && QString(ids).split(",").size() == count ? bytes : 0.0;
   };
-  // The best of three runs of each: a busy machine slows single runs.
-  auto best = [&load](int count) {
-    double fastest = -1.0;
-    for (int run = 0; run < 3; ++run)
-    {
-      const double seconds = load(count);
-      if (seconds < 0.0)
-      {
-        return -1.0;
-      }
-      fastest = fastest < 0.0 ? seconds : std::min(fastest, seconds);
-    }
-    return fastest;
-  };
-  const double small = best(2000);
-  const double large = best(16000);
+  const double small = load(2000);
+  const double large = load(16000);
   QVERIFY(small > 0.0 && large > 0.0);
   const double ratio = large / small;
-  qInfo("2000 markups: %.3f s, 16000 markups: %.3f s, ratio %.1f", small, large, ratio);
-  // Linear is about 8; a copy of the file per markup made it 15 to 27.
-  QVERIFY2(ratio < 14.0, qPrintable(QString("ratio %1").arg(ratio)));
+  qInfo("2000 markups: %.1f MB asked for, 16000 markups: %.1f MB, ratio %.1f", small / 1e6, large / 1e6, ratio);
+  QVERIFY2(ratio < 12.0, qPrintable(QString("ratio %1").arg(ratio)));
 }
 
 //----------------------------------------------------------------------------
