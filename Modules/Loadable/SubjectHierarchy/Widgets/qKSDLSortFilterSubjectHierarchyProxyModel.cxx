@@ -133,11 +133,23 @@ public:
   /// answers are forgotten with FlagsFilterResults, and also before any rows
   /// of either model are inserted, removed or moved (the cells are known by
   /// their position).
-  mutable QHash<SourceCell, Qt::ItemFlags> CellFlags;
+  /// The item's ID is kept too: the view asks for it (an expand-all, for
+  /// every row it expands) right after it asked for the flags.
+  struct CellAnswer
+  {
+    Qt::ItemFlags Flags;
+    vtkIdType ItemID;
+  };
+  mutable QHash<SourceCell, CellAnswer> CellFlags;
 
-  /// The flags of the cell of a source index of \a proxy's source model.
+  static SourceCell cellOf(const QModelIndex& sourceIndex)
+  {
+    return SourceCell{ sourceIndex.internalPointer(), sourceIndex.row(), sourceIndex.column() };
+  }
+  /// The flags of the cell of a source index of \a proxy's source model,
+  /// and the ID of its item.
   Qt::ItemFlags cellFlags(const qKSDLSortFilterSubjectHierarchyProxyModel& proxy, qKSDLSubjectHierarchyModel* model,
-    const QModelIndex& sourceIndex) const;
+    const QModelIndex& sourceIndex, vtkIdType& itemID) const;
 };
 
 namespace
@@ -575,9 +587,22 @@ QModelIndex qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchySceneInde
 //-----------------------------------------------------------------------------
 vtkIdType qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchyItemFromIndex(const QModelIndex& index) const
 {
+  Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
   qKSDLSubjectHierarchyModel* model = qobject_cast<qKSDLSubjectHierarchyModel*>(this->sourceModel());
-  return model ? model->subjectHierarchyItemFromIndex(this->mapToSource(index))
-               : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (!model)
+  {
+    return vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  }
+  const QModelIndex sourceIndex = this->mapToSource(index);
+  if (sourceIndex.isValid())
+  {
+    auto answered = d->CellFlags.constFind(qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellOf(sourceIndex));
+    if (answered != d->CellFlags.constEnd())
+    {
+      return answered.value().ItemID;
+    }
+  }
+  return model->subjectHierarchyItemFromIndex(sourceIndex);
 }
 
 //-----------------------------------------------------------------------------
@@ -837,20 +862,20 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
   }
   Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
   const QModelIndex sourceIndex = this->mapToSource(index);
-  const qKSDLSortFilterSubjectHierarchyProxyModelPrivate::SourceCell cell{ sourceIndex.internalPointer(),
-    sourceIndex.row(), sourceIndex.column() };
+  const auto cell = qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellOf(sourceIndex);
   if (sourceIndex.isValid())
   {
     auto answered = d->CellFlags.constFind(cell);
     if (answered != d->CellFlags.constEnd())
     {
-      return answered.value();
+      return answered.value().Flags;
     }
   }
-  const Qt::ItemFlags flags = d->cellFlags(*this, model, sourceIndex);
+  vtkIdType itemID = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const Qt::ItemFlags flags = d->cellFlags(*this, model, sourceIndex, itemID);
   if (sourceIndex.isValid())
   {
-    d->CellFlags.insert(cell, flags);
+    d->CellFlags.insert(cell, { flags, itemID });
   }
   return flags;
 }
@@ -858,9 +883,9 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
 //-----------------------------------------------------------------------------
 Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellFlags(
   const qKSDLSortFilterSubjectHierarchyProxyModel& proxy, qKSDLSubjectHierarchyModel* model,
-  const QModelIndex& sourceIndex) const
+  const QModelIndex& sourceIndex, vtkIdType& itemID) const
 {
-  const vtkIdType itemID = model->subjectHierarchyItemFromIndex(sourceIndex);
+  itemID = model->subjectHierarchyItemFromIndex(sourceIndex);
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;

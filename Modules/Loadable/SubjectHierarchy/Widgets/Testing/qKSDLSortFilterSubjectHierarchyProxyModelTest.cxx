@@ -284,6 +284,9 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::flagsRememberedPerCell()
   // looking any item up.
   model.IdLookups = 0;
   QCOMPARE(rowFlags(), first);
+  // And so are the rows' items (the view asks for them after the flags).
+  QCOMPARE(proxy.subjectHierarchyItemFromIndex(proxy.index(0, 0, scene)), fixture.Patient);
+  QCOMPARE(proxy.subjectHierarchyItemFromIndex(proxy.index(2, 0, scene)), holder);
   QCOMPARE(model.IdLookups, 0);
 
   // The holder moved before the patient: each row's flags follow its item,
