@@ -16,7 +16,8 @@ text set): every repaint of a window that holds OpenGL views has Qt
 compose the whole window again with them.
 
 Usage (under a display): xvfb-run -a -s "-screen 0 1600x1000x24"
-  Benchmarks/subjecthierarchy/bench_tree.py [build folder] [runs]"""
+  Benchmarks/subjecthierarchy/bench_tree.py [build folder] [runs]
+TREE_COUNTS=250,2000,10000 sets the item counts (250 and 2,000 by default)."""
 import os
 import statistics
 import sys
@@ -33,7 +34,8 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     ours_command = [program, "--testing", "--no-splash", "--python-script", os.path.join(HERE, "tree_in_program.py")]
     plain_command = ["/usr/bin/python3.11", os.path.join(HERE, "tree_plain.py")]
-    for count in (250, 2000):
+    counts = [int(c) for c in os.environ.get("TREE_COUNTS", "250,2000").split(",")]
+    for count in counts:
         panel = dict(os.environ, TREE_ITEMS=str(count), LIBGL_ALWAYS_SOFTWARE="1")
         own = dict(panel, TREE_OWN_WINDOW="1")
         in_panel, in_own, plain = bp.alternated(runs, lambda: bp.run_measured(ours_command, panel),

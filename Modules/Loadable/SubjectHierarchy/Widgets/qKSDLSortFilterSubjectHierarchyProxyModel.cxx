@@ -109,6 +109,47 @@ public:
   /// measures or draws, each time; the answer holds until a filter or the
   /// rows or data of either model change.
   mutable QHash<vtkIdType, int> FlagsFilterResults;
+
+  /// A cell of the source model: its parent item (the index's internal
+  /// pointer), row and column.
+  struct SourceCell
+  {
+    const void* Parent;
+    int Row;
+    int Column;
+    bool operator==(const SourceCell& other) const
+    {
+      return this->Parent == other.Parent && this->Row == other.Row && this->Column == other.Column;
+    }
+  };
+  friend uint qHash(const SourceCell& cell, uint seed)
+  {
+    return ::qHash(cell.Parent, seed) ^ ::qHash((cell.Row << 4) ^ cell.Column, seed);
+  }
+  /// The flags flags() gave each source cell. Every layout of a view asks
+  /// for the flags of each of its rows (and an expand-all for those of every
+  /// expanded row twice more): the item's ID and the cell's flags are data
+  /// of the source items, each found by a search of the item's data. The
+  /// answers are forgotten with FlagsFilterResults, and also before any rows
+  /// of either model are inserted, removed or moved (the cells are known by
+  /// their position).
+  /// The item's ID is kept too: the view asks for it (an expand-all, for
+  /// every row it expands) right after it asked for the flags.
+  struct CellAnswer
+  {
+    Qt::ItemFlags Flags;
+    vtkIdType ItemID;
+  };
+  mutable QHash<SourceCell, CellAnswer> CellFlags;
+
+  static SourceCell cellOf(const QModelIndex& sourceIndex)
+  {
+    return SourceCell{ sourceIndex.internalPointer(), sourceIndex.row(), sourceIndex.column() };
+  }
+  /// The flags of the cell of a source index of \a proxy's source model,
+  /// and the ID of its item.
+  Qt::ItemFlags cellFlags(const qKSDLSortFilterSubjectHierarchyProxyModel& proxy, qKSDLSubjectHierarchyModel* model,
+    const QModelIndex& sourceIndex, vtkIdType& itemID) const;
 };
 
 namespace
@@ -160,12 +201,22 @@ qKSDLSortFilterSubjectHierarchyProxyModel::qKSDLSortFilterSubjectHierarchyProxyM
   this->setDynamicSortFilter(true);
   // Any change of rows or data, here or in the source model, may change
   // what the filters say of an item.
-  auto forgetFilterResults = [this]() { this->d_ptr->FlagsFilterResults.clear(); };
+  auto forgetFilterResults = [this]() {
+    this->d_ptr->FlagsFilterResults.clear();
+    this->d_ptr->CellFlags.clear();
+  };
   auto watch = [this, forgetFilterResults](QAbstractItemModel* model) {
     connect(model, &QAbstractItemModel::dataChanged, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::rowsInserted, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::rowsRemoved, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::rowsMoved, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::columnsInserted, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, forgetFilterResults);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::layoutChanged, this, forgetFilterResults);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forgetFilterResults);
@@ -189,6 +240,7 @@ void qKSDLSortFilterSubjectHierarchyProxyModel::refilter()
 {
   Q_D(qKSDLSortFilterSubjectHierarchyProxyModel);
   d->FlagsFilterResults.clear();
+  d->CellFlags.clear();
   // One layout change for the whole tree: taking out and putting back rows
   // range by range would update every persistent index of the views (row
   // buttons, expanded rows, selection) once per range.
@@ -535,9 +587,22 @@ QModelIndex qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchySceneInde
 //-----------------------------------------------------------------------------
 vtkIdType qKSDLSortFilterSubjectHierarchyProxyModel::subjectHierarchyItemFromIndex(const QModelIndex& index) const
 {
+  Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
   qKSDLSubjectHierarchyModel* model = qobject_cast<qKSDLSubjectHierarchyModel*>(this->sourceModel());
-  return model ? model->subjectHierarchyItemFromIndex(this->mapToSource(index))
-               : vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  if (!model)
+  {
+    return vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  }
+  const QModelIndex sourceIndex = this->mapToSource(index);
+  if (sourceIndex.isValid())
+  {
+    auto answered = d->CellFlags.constFind(qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellOf(sourceIndex));
+    if (answered != d->CellFlags.constEnd())
+    {
+      return answered.value().ItemID;
+    }
+  }
+  return model->subjectHierarchyItemFromIndex(sourceIndex);
 }
 
 //-----------------------------------------------------------------------------
@@ -795,19 +860,42 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
   {
     return Superclass::flags(index);
   }
+  Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
   const QModelIndex sourceIndex = this->mapToSource(index);
-  const vtkIdType itemID = model->subjectHierarchyItemFromIndex(sourceIndex);
+  const auto cell = qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellOf(sourceIndex);
+  if (sourceIndex.isValid())
+  {
+    auto answered = d->CellFlags.constFind(cell);
+    if (answered != d->CellFlags.constEnd())
+    {
+      return answered.value().Flags;
+    }
+  }
+  vtkIdType itemID = vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID;
+  const Qt::ItemFlags flags = d->cellFlags(*this, model, sourceIndex, itemID);
+  if (sourceIndex.isValid())
+  {
+    d->CellFlags.insert(cell, { flags, itemID });
+  }
+  return flags;
+}
+
+//-----------------------------------------------------------------------------
+Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModelPrivate::cellFlags(
+  const qKSDLSortFilterSubjectHierarchyProxyModel& proxy, qKSDLSubjectHierarchyModel* model,
+  const QModelIndex& sourceIndex, vtkIdType& itemID) const
+{
+  itemID = model->subjectHierarchyItemFromIndex(sourceIndex);
   if (itemID == vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID)
   {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   }
-  Q_D(const qKSDLSortFilterSubjectHierarchyProxyModel);
-  auto known = d->FlagsFilterResults.constFind(itemID);
-  if (known == d->FlagsFilterResults.constEnd())
+  auto known = this->FlagsFilterResults.constFind(itemID);
+  if (known == this->FlagsFilterResults.constEnd())
   {
-    known = d->FlagsFilterResults.insert(itemID, this->filterAcceptsItem(itemID, true));
+    known = this->FlagsFilterResults.insert(itemID, proxy.filterAcceptsItem(itemID, true));
   }
-  const FilterResult result = static_cast<FilterResult>(known.value());
+  const auto result = static_cast<qKSDLSortFilterSubjectHierarchyProxyModel::FilterResult>(known.value());
   // The cell's own item, found through its parent (itemFromIndex() would
   // fill an empty cell) rather than by a look-up of the item's ID.
   QStandardItem* parentItem =
@@ -818,7 +906,7 @@ Qt::ItemFlags qKSDLSortFilterSubjectHierarchyProxyModel::flags(const QModelIndex
     return Qt::NoItemFlags;
   }
   Qt::ItemFlags flags = item->flags();
-  if (result == Accepted)
+  if (result == qKSDLSortFilterSubjectHierarchyProxyModel::Accepted)
   {
     flags |= Qt::ItemIsSelectable;
   }

@@ -49,6 +49,20 @@ public:
     return qKSDLSortFilterSubjectHierarchyProxyModel::filterAcceptsItem(itemID, acceptIfDescendantAccepted);
   }
 };
+/// Counts the look-ups of the items' IDs in the model's data.
+class IdCountingModel : public qKSDLSubjectHierarchyModel
+{
+public:
+  mutable int IdLookups = 0;
+  QVariant data(const QModelIndex& index, int role) const override
+  {
+    if (role == ItemIdRole)
+    {
+      ++this->IdLookups;
+    }
+    return qKSDLSubjectHierarchyModel::data(index, role);
+  }
+};
 } // namespace
 Q_DECLARE_METATYPE(Filters)
 
@@ -60,6 +74,7 @@ private Q_SLOTS:
   void filters();
   void rowsAndFlags();
   void flagsFollowChanges();
+  void flagsRememberedPerCell();
   void virtualBranch();
   void acceptedItemCount();
   void attributeFilterLists();
@@ -231,6 +246,66 @@ void qKSDLSortFilterSubjectHierarchyProxyModelTester::flagsFollowChanges()
   proxy.setNameFilter("model");
   QVERIFY(proxy.indexFromSubjectHierarchyItem(fixture.Volume).isValid());
   QVERIFY(!selectable(fixture.Volume));
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSortFilterSubjectHierarchyProxyModelTester::flagsRememberedPerCell()
+{
+  qSubjectHierarchyScene fixture;
+  // A model under the scene, shown only for its child's name.
+  vtkKSDLNode* holderNode = fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Holder");
+  const vtkIdType holder = fixture.Node->CreateItem(fixture.Node->GetSceneItemID(), holderNode);
+  vtkKSDLNode* childNode = fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Second");
+  fixture.Node->CreateItem(holder, childNode);
+  IdCountingModel model;
+  model.setKSDLScene(fixture.Scene);
+  qKSDLSortFilterSubjectHierarchyProxyModel proxy;
+  proxy.setSourceModel(&model);
+  proxy.setNameFilter("second");
+  // Under the scene: the patient and the folder (folder-like, shown), then
+  // the holder (shown for its child, not selectable).
+  const QModelIndex scene = proxy.subjectHierarchySceneIndex();
+  QCOMPARE(proxy.rowCount(scene), 3);
+  auto rowFlags = [&]() {
+    QList<Qt::ItemFlags> flags;
+    for (int row = 0; row < proxy.rowCount(scene); ++row)
+    {
+      for (int column = 0; column < proxy.columnCount(scene); ++column)
+      {
+        flags << proxy.flags(proxy.index(row, column, scene));
+      }
+    }
+    return flags;
+  };
+  const QList<Qt::ItemFlags> first = rowFlags();
+  QVERIFY(first.front() & Qt::ItemIsSelectable);
+  QVERIFY(!(first.back() & Qt::ItemIsSelectable));
+  // Asked again (as every layout of a view does), the proxy answers without
+  // looking any item up.
+  model.IdLookups = 0;
+  QCOMPARE(rowFlags(), first);
+  // And so are the rows' items (the view asks for them after the flags).
+  QCOMPARE(proxy.subjectHierarchyItemFromIndex(proxy.index(0, 0, scene)), fixture.Patient);
+  QCOMPARE(proxy.subjectHierarchyItemFromIndex(proxy.index(2, 0, scene)), holder);
+  QCOMPARE(model.IdLookups, 0);
+
+  // The holder moved before the patient: each row's flags follow its item,
+  // also for whoever asks while the rows are being inserted.
+  QList<Qt::ItemFlags> whileInserted;
+  QObject::connect(&proxy, &QAbstractItemModel::rowsInserted, &proxy, [&]() { whileInserted = rowFlags(); });
+  QVERIFY(fixture.Node->MoveItem(holder, fixture.Patient));
+  QCOMPARE(proxy.subjectHierarchyItemFromIndex(proxy.index(0, 0, scene)), holder);
+  const QList<Qt::ItemFlags> moved = rowFlags();
+  QVERIFY(!(moved.front() & Qt::ItemIsSelectable));
+  QVERIFY(moved.back() & Qt::ItemIsSelectable);
+  QCOMPARE(whileInserted, moved);
+  // A changed cell is looked at again: renamed to pass the filter itself,
+  // the holder can be selected.
+  model.IdLookups = 0;
+  holderNode->SetName("Second holder");
+  QCOMPARE(proxy.rowCount(scene), 3);
+  QVERIFY(proxy.flags(proxy.index(0, 0, scene)) & Qt::ItemIsSelectable);
+  QVERIFY(model.IdLookups > 0);
 }
 
 //-----------------------------------------------------------------------------

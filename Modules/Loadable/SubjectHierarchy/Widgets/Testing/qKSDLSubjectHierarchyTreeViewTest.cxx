@@ -216,6 +216,7 @@ private Q_SLOTS:
   void sceneCloseWithoutSelectionAnnouncesNothing();
   void batchRemovingSelectionPublishesOnce();
   void batchKeepsSelection();
+  void rowsAddedInABatch();
 };
 
 //-----------------------------------------------------------------------------
@@ -1747,6 +1748,58 @@ void qKSDLSubjectHierarchyTreeViewTester::batchKeepsSelection()
   // The saved selection is applied again, without the removed item.
   QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Volume);
   QVERIFY(changed.count() >= 1);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::rowsAddedInABatch()
+{
+  // As an export of many segments to models does: nodes added to a folder
+  // while the scene batch processes, the tree shown and expanded.
+  qSubjectHierarchyScene fixture;
+  BasePlacementTreeView view;
+  view.resize(400, 300);
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  view.setCurrentItems(QList<vtkIdType>() << fixture.Volume);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int layouts = view.Layouts;
+  std::vector<vtkIdType> made;
+  fixture.Scene->StartState(vtkKSDL::BatchProcessState);
+  for (int i = 0; i < 500; ++i)
+  {
+    vtkKSDLNode* node = fixture.Scene->AddNewNodeByClass("vtkKSDLModelNode", "Model " + std::to_string(i));
+    made.push_back(fixture.Node->CreateItem(fixture.Folder, node));
+  }
+  // Nothing was laid out or made for the rows while they came.
+  QCOMPARE(view.Layouts, layouts);
+  fixture.Scene->EndState(vtkKSDL::BatchProcessState);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  // Every row is there, in the node's order; the selection is kept; the
+  // rows in the viewport have their buttons, the others none; the view was
+  // laid out a few times, not once per row.
+  const QModelIndex folder = view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(fixture.Folder);
+  QCOMPARE(view.sortFilterProxyModel()->rowCount(folder), 501);
+  for (int i = 0; i < 500; ++i)
+  {
+    QCOMPARE(
+      view.sortFilterProxyModel()->subjectHierarchyItemFromIndex(view.sortFilterProxyModel()->index(i + 1, 0, folder)),
+      made[i]);
+  }
+  QCOMPARE(view.currentItems(), QList<vtkIdType>() << fixture.Volume);
+  QVERIFY(view.Layouts - layouts <= 3);
+  const QList<vtkIdType> shown = itemsInViewport(view);
+  QVERIFY(shown.size() > 5);
+  int eyes = 0;
+  for (vtkIdType item : made)
+  {
+    const bool eye = view.indexWidget(view.sortFilterProxyModel()->indexFromSubjectHierarchyItem(item,
+                       view.model()->visibilityColumn())) != nullptr;
+    QCOMPARE(eye, shown.contains(item));
+    eyes += eye ? 1 : 0;
+  }
+  QVERIFY(eyes < 50);
 }
 
 //-----------------------------------------------------------------------------
