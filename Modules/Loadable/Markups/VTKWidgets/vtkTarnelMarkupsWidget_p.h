@@ -73,10 +73,12 @@ constexpr size_t InstancedGlyphLimit = 5000;
 /// The labels of a widget in a view (control point labels and the
 /// properties label): texts at viewport positions (pixels from the
 /// viewport's lower left; the lower left corner of each text), all in one
-/// style. Each text is rendered once into an image of its own and kept while
-/// it is drawn; the view's layer packs the images of the labels of all the
-/// widgets of the view into one texture, drawn by one textured 2D actor as
-/// one quad a label. (VTK's labelled data mapper made fifty text mappers for
+/// style. Each text is rendered once into an image of its own; the view's
+/// layer packs the images of the labels of all the widgets of the view into
+/// one texture, drawn by one textured 2D actor as one quad a label, and the
+/// set lets the images' pixels go once the layer has them (it keeps their
+/// sizes: the layer moves them within its texture when it packs its labels
+/// again). A text whose pixels are asked for after that is rendered again. (VTK's labelled data mapper made fifty text mappers for
 /// every mapper, used or not, and a text mapper draws with a 2D mapper of its
 /// own, which the software renderer makes for about 55 KiB: labels were most
 /// of what a list cost in a view.)
@@ -131,6 +133,30 @@ public:
   {
     return i >= 0 && i < this->GetNumberOfLabels() ? this->Images[i] : nullptr;
   }
+  const std::vector<unsigned char>& GetPixels(int i) override
+  {
+    static const std::vector<unsigned char> none;
+    if (i < 0 || i >= this->GetNumberOfLabels())
+    {
+      return none;
+    }
+    RenderedText* image = this->Images[i];
+    if (image->Pixels.empty() && image->Width > 0 && image->Height > 0)
+    {
+      // The same text in the same style renders to the same pixels.
+      RenderedText again = this->Render(this->Texts[i]);
+      again.Serial = image->Serial;
+      *image = std::move(again);
+    }
+    return image->Pixels;
+  }
+  void ReleasePixels() override
+  {
+    for (auto& entry : this->Cache)
+    {
+      std::vector<unsigned char>().swap(entry.second.Pixels);
+    }
+  }
 
 private:
   RenderedText Render(const std::string& text)
@@ -152,6 +178,7 @@ private:
     rendered.Height = std::max(0, std::min(size[1], dims[1]));
     rendered.Offset[0] = extent[0];
     rendered.Offset[1] = extent[2];
+    rendered.Serial = ViewLayer::NewTextSerial();
     const unsigned char* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
     rendered.Pixels.resize(static_cast<size_t>(rendered.Width) * rendered.Height * 4);
     for (int y = 0; y < rendered.Height; ++y)
@@ -193,7 +220,7 @@ private:
   std::vector<vtkVector2d> Positions;
   std::map<std::string, RenderedText> Cache;
   /// The rendered text of each label (in Cache).
-  std::vector<const RenderedText*> Images;
+  std::vector<RenderedText*> Images;
 };
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
