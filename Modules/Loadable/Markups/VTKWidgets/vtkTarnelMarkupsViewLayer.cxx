@@ -76,6 +76,29 @@ void gather(const TParts& parts, vtkPoints* points, vtkUnsignedCharArray* colors
     }
   }
 }
+
+/// The positions and colours of \a parts of copied glyphs, in their order.
+template <typename TParts>
+void gatherFlat(const TParts& parts, vtkPoints* points, vtkUnsignedCharArray* colors)
+{
+  vtkIdType total = 0;
+  for (const auto& entry : parts)
+  {
+    total += static_cast<vtkIdType>(entry.second.Positions.size() / 3);
+  }
+  points->SetNumberOfPoints(total);
+  colors->SetNumberOfTuples(total);
+  vtkIdType next = 0;
+  for (const auto& entry : parts)
+  {
+    const size_t count = entry.second.Positions.size() / 3;
+    for (size_t i = 0; i < count; ++i, ++next)
+    {
+      points->SetPoint(next, &entry.second.Positions[3 * i]);
+      colors->SetTypedTuple(next, &entry.second.Colors[4 * i]);
+    }
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -248,7 +271,19 @@ void ViewLayer::SetGlyphs2D(std::uint64_t owner, int part, const GlyphStyle& sty
     this->AddProp(pipeline->Actor);
   }
   this->GlyphStyles[key] = styleKey;
-  batch->second.Parts[key] = Points{ points, colors };
+  // (As gather reads them: a point without a colour is white.)
+  FlatPoints& copied = batch->second.Parts[key];
+  const vtkIdType count = points->GetNumberOfPoints();
+  copied.Positions.resize(3 * static_cast<size_t>(count));
+  copied.Colors.assign(4 * static_cast<size_t>(count), 255);
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    points->GetPoint(i, &copied.Positions[3 * static_cast<size_t>(i)]);
+    if (colors && i < colors->GetNumberOfTuples())
+    {
+      colors->GetTypedTuple(i, &copied.Colors[4 * static_cast<size_t>(i)]);
+    }
+  }
   batch->second.Dirty = true;
 }
 
@@ -361,7 +396,7 @@ void ViewLayer::UpdateGlyphs(GlyphBatch& batch)
 {
   vtkNew<vtkPoints> points;
   vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
-  gather(batch.Parts, points, colors);
+  gatherFlat(batch.Parts, points, colors);
   GlyphPipeline2D& pipeline = *batch.Pipeline;
   pipeline.Input->Initialize();
   pipeline.Input->SetPoints(points);

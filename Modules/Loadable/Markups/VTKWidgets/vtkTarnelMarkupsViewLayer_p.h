@@ -149,10 +149,18 @@ private:
     vtkSmartPointer<vtkPoints> Positions;
     vtkSmartPointer<vtkUnsignedCharArray> Colors;
   };
+  /// The 2D glyphs of a part, copied (XYZ and RGBA of each point): a points
+  /// and a colours object for the few glyphs of every list in every view
+  /// cost more than their values.
+  struct FlatPoints
+  {
+    std::vector<double> Positions;
+    std::vector<unsigned char> Colors;
+  };
   struct GlyphBatch
   {
     std::unique_ptr<GlyphPipeline2D> Pipeline;
-    std::map<PartKey, Points> Parts;
+    std::map<PartKey, FlatPoints> Parts;
     bool Dirty = true;
   };
   /// Spheres of one size, opaque or not (the translucent ones are drawn in

@@ -722,14 +722,15 @@ public:
     {
       return;
     }
-    this->XYToRAS->DeepCopy(slice->GetXYToRAS());
+    vtkMatrix4x4::DeepCopy(this->XYToRAS, slice->GetXYToRAS());
     vtkMatrix4x4::Invert(this->XYToRAS, this->RASToXY);
     double origin[4] = { 0, 0, 0, 1 };
     double ras[4];
-    this->XYToRAS->MultiplyPoint(origin, ras);
+    vtkMatrix4x4::MultiplyPoint(this->XYToRAS, origin, ras);
     std::copy(ras, ras + 3, this->SliceOrigin);
-    double x[3] = { this->XYToRAS->GetElement(0, 0), this->XYToRAS->GetElement(1, 0), this->XYToRAS->GetElement(2, 0) };
-    double y[3] = { this->XYToRAS->GetElement(0, 1), this->XYToRAS->GetElement(1, 1), this->XYToRAS->GetElement(2, 1) };
+    // (Row-major elements: column 0 and column 1.)
+    double x[3] = { this->XYToRAS[0], this->XYToRAS[4], this->XYToRAS[8] };
+    double y[3] = { this->XYToRAS[1], this->XYToRAS[5], this->XYToRAS[9] };
     this->SlicePixelSize = std::max(1e-9, vtkMath::Norm(x));
     vtkMath::Cross(x, y, this->SliceNormal);
     if (vtkMath::Normalize(this->SliceNormal) == 0.0)
@@ -743,7 +744,7 @@ public:
   {
     double in[4] = { world[0], world[1], world[2], 1.0 };
     double out[4];
-    this->RASToXY->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->RASToXY, in, out);
     double d[3];
     vtkMath::Subtract(world, this->SliceOrigin, d);
     return vtkVector3d(out[0], out[1], vtkMath::Dot(d, this->SliceNormal));
@@ -752,20 +753,20 @@ public:
   {
     double in[4] = { x, y, 0.0, 1.0 };
     double out[4];
-    this->XYToRAS->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->XYToRAS, in, out);
     return vtkVector3d(out[0], out[1], out[2]);
   }
 
   // --- 3D: projection ---------------------------------------------------------
   void UpdateProjection()
   {
-    this->Projection->Identity();
+    vtkMatrix4x4::Identity(this->Projection);
     if (!this->Renderer || !this->Renderer->GetActiveCamera())
     {
       return;
     }
     vtkCamera* camera = this->Renderer->GetActiveCamera();
-    this->Projection->DeepCopy(
+    vtkMatrix4x4::DeepCopy(this->Projection,
       camera->GetCompositeProjectionTransformMatrix(this->Renderer->GetTiledAspectRatio(), 0.0, 1.0));
   }
   /// Viewport coordinates (pixels from the viewport's lower left) and depth.
@@ -773,7 +774,7 @@ public:
   {
     double in[4] = { world[0], world[1], world[2], 1.0 };
     double out[4];
-    this->Projection->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->Projection, in, out);
     if (out[3] == 0.0)
     {
       return vtkVector3d(0.0, 0.0, 0.0);
@@ -880,12 +881,15 @@ public:
   int ActiveType = ComponentNone;
   int ActiveIndex = -1;
 
-  vtkNew<vtkMatrix4x4> XYToRAS;
-  vtkNew<vtkMatrix4x4> RASToXY;
+  // The slice's XY-to-RAS matrix and its inverse, the camera's composite
+  // projection (row-major elements, held in place: a matrix object of each
+  // for every list in every view cost more than its elements).
+  double XYToRAS[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  double RASToXY[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   double SliceOrigin[3] = { 0.0, 0.0, 0.0 };
   double SliceNormal[3] = { 0.0, 0.0, 1.0 };
   double SlicePixelSize = 1.0;
-  vtkNew<vtkMatrix4x4> Projection;
+  double Projection[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 
   /// The shared drawing of the view (glyphs of the control points and
   /// labels), while the widget has a renderer, and the widget's key there.
