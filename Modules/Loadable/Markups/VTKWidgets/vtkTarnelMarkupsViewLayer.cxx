@@ -3,12 +3,14 @@
 #include "vtkTarnelMarkupsViewLayer_p.h"
 
 #include <vtkCommand.h>
+#include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkProperty.h>
 #include <vtkProperty2D.h>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace vtkTarnelMarkupsDrawing
 {
@@ -74,6 +76,29 @@ void gather(const TParts& parts, vtkPoints* points, vtkUnsignedCharArray* colors
     }
   }
 }
+
+/// The positions and colours of \a parts of copied glyphs, in their order.
+template <typename TParts>
+void gatherFlat(const TParts& parts, vtkPoints* points, vtkUnsignedCharArray* colors)
+{
+  vtkIdType total = 0;
+  for (const auto& entry : parts)
+  {
+    total += static_cast<vtkIdType>(entry.second.Positions.size() / 3);
+  }
+  points->SetNumberOfPoints(total);
+  colors->SetNumberOfTuples(total);
+  vtkIdType next = 0;
+  for (const auto& entry : parts)
+  {
+    const size_t count = entry.second.Positions.size() / 3;
+    for (size_t i = 0; i < count; ++i, ++next)
+    {
+      points->SetPoint(next, &entry.second.Positions[3 * i]);
+      colors->SetTypedTuple(next, &entry.second.Colors[4 * i]);
+    }
+  }
+}
 } // namespace
 
 //----------------------------------------------------------------------------
@@ -97,6 +122,12 @@ std::shared_ptr<ViewLayer> ViewLayer::Of(vtkRenderer* renderer)
 
 //----------------------------------------------------------------------------
 std::uint64_t ViewLayer::NewOwnerKey()
+{
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
+std::uint64_t ViewLayer::NewTextSerial()
 {
   static std::uint64_t next = 0;
   return ++next;
@@ -240,7 +271,19 @@ void ViewLayer::SetGlyphs2D(std::uint64_t owner, int part, const GlyphStyle& sty
     this->AddProp(pipeline->Actor);
   }
   this->GlyphStyles[key] = styleKey;
-  batch->second.Parts[key] = Points{ points, colors };
+  // (As gather reads them: a point without a colour is white.)
+  FlatPoints& copied = batch->second.Parts[key];
+  const vtkIdType count = points->GetNumberOfPoints();
+  copied.Positions.resize(3 * static_cast<size_t>(count));
+  copied.Colors.assign(4 * static_cast<size_t>(count), 255);
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    points->GetPoint(i, &copied.Positions[3 * static_cast<size_t>(i)]);
+    if (colors && i < colors->GetNumberOfTuples())
+    {
+      colors->GetTypedTuple(i, &copied.Colors[4 * static_cast<size_t>(i)]);
+    }
+  }
   batch->second.Dirty = true;
 }
 
@@ -314,7 +357,7 @@ ViewLayer::LabelPage::LabelPage()
 }
 
 //----------------------------------------------------------------------------
-void ViewLayer::SetLabels(std::uint64_t owner, const LabelSource* labels, bool imagesChanged)
+void ViewLayer::SetLabels(std::uint64_t owner, LabelSource* labels, bool imagesChanged)
 {
   auto it = this->Labels.find(owner);
   if (!labels || labels->GetNumberOfLabels() == 0)
@@ -353,7 +396,7 @@ void ViewLayer::UpdateGlyphs(GlyphBatch& batch)
 {
   vtkNew<vtkPoints> points;
   vtkSmartPointer<vtkUnsignedCharArray> colors = newColors();
-  gather(batch.Parts, points, colors);
+  gatherFlat(batch.Parts, points, colors);
   GlyphPipeline2D& pipeline = *batch.Pipeline;
   pipeline.Input->Initialize();
   pipeline.Input->SetPoints(points);
@@ -403,6 +446,28 @@ void ViewLayer::ForEachPlacedLabel(TVisit visit) const
 //----------------------------------------------------------------------------
 void ViewLayer::PackLabels()
 {
+  // Where each rendering is in the pages as they are: the sources let go of
+  // the pixels the layer copied, which are copied again from there.
+  std::unordered_map<std::uint64_t, LabelPlace> previous;
+  for (const auto& entry : this->Labels)
+  {
+    for (const LabelPlace& place : entry.second.Places)
+    {
+      if (place.Page >= 0 && place.Serial != 0)
+      {
+        previous.emplace(place.Serial, place);
+      }
+    }
+  }
+  // (Held here, the pages' pixels stay while the pages are filled again.)
+  std::vector<vtkSmartPointer<vtkDataArray>> previousPixels;
+  std::vector<int> previousWidths;
+  for (const std::unique_ptr<LabelPage>& page : this->Pages)
+  {
+    previousPixels.emplace_back(page->Atlas->GetPointData()->GetScalars());
+    previousWidths.push_back(page->Size[0]);
+  }
+
   // Row by row, page after page, in the order of the widgets and of their
   // labels.
   struct Filling
@@ -437,7 +502,8 @@ void ViewLayer::PackLabels()
         pages.emplace_back();
         page = &pages.back();
       }
-      part.Places[static_cast<size_t>(i)] = LabelPlace{ static_cast<int>(pages.size()) - 1, page->X, page->Y };
+      part.Places[static_cast<size_t>(i)] =
+        LabelPlace{ static_cast<int>(pages.size()) - 1, page->X, page->Y, text->Serial };
       page->X += text->Width;
       page->RowHeight = std::max(page->RowHeight, text->Height);
     }
@@ -466,16 +532,54 @@ void ViewLayer::PackLabels()
     page.Size[0] = width;
     page.Size[1] = height;
   }
-  this->ForEachPlacedLabel([this](const LabelPlace& place, const RenderedText& text, const vtkVector2d&) {
-    LabelPage& page = *this->Pages[static_cast<size_t>(place.Page)];
-    unsigned char* atlas = static_cast<unsigned char*>(page.Atlas->GetScalarPointer());
-    for (int row = 0; row < text.Height; ++row)
+  // Each label's pixels: from where the pages had its rendering, else from
+  // its source.
+  for (auto& entry : this->Labels)
+  {
+    LabelPart& part = entry.second;
+    for (size_t i = 0; i < part.Places.size(); ++i)
     {
-      std::copy(text.Pixels.begin() + static_cast<std::ptrdiff_t>(row) * text.Width * 4,
-        text.Pixels.begin() + static_cast<std::ptrdiff_t>(row + 1) * text.Width * 4,
-        atlas + (static_cast<size_t>(place.Y + row) * page.Size[0] + place.X) * 4);
+      const LabelPlace& place = part.Places[i];
+      if (place.Page < 0)
+      {
+        continue;
+      }
+      const int n = static_cast<int>(i);
+      const RenderedText& text = *part.Source->GetRendered(n);
+      LabelPage& page = *this->Pages[static_cast<size_t>(place.Page)];
+      unsigned char* atlas = static_cast<unsigned char*>(page.Atlas->GetScalarPointer());
+      const size_t rowBytes = static_cast<size_t>(text.Width) * 4;
+      auto target = [&](int row) { return atlas + (static_cast<size_t>(place.Y + row) * page.Size[0] + place.X) * 4; };
+      auto found = previous.find(place.Serial);
+      if (found != previous.end())
+      {
+        const LabelPlace& from = found->second;
+        const auto* source =
+          static_cast<const unsigned char*>(previousPixels[static_cast<size_t>(from.Page)]->GetVoidPointer(0));
+        const size_t sourceWidth = static_cast<size_t>(previousWidths[static_cast<size_t>(from.Page)]);
+        for (int row = 0; row < text.Height; ++row)
+        {
+          const unsigned char* start = source + ((static_cast<size_t>(from.Y + row)) * sourceWidth + from.X) * 4;
+          std::copy(start, start + rowBytes, target(row));
+        }
+        continue;
+      }
+      const std::vector<unsigned char>& pixels = part.Source->GetPixels(n);
+      if (pixels.size() != rowBytes * static_cast<size_t>(text.Height))
+      {
+        continue;
+      }
+      for (int row = 0; row < text.Height; ++row)
+      {
+        const auto start = pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes);
+        std::copy(start, start + static_cast<std::ptrdiff_t>(rowBytes), target(row));
+      }
     }
-  });
+  }
+  for (auto& entry : this->Labels)
+  {
+    entry.second.Source->ReleasePixels();
+  }
   for (size_t p = 0; p < used; ++p)
   {
     this->Pages[p]->Atlas->Modified();

@@ -46,18 +46,24 @@
 namespace vtkTarnelMarkupsDrawing
 {
 /// A label's text rendered: its pixels (RGBA rows from the bottom), its size
-/// and where its lower left corner is from the label's anchor.
+/// and where its lower left corner is from the label's anchor. The pixels
+/// are let go once the view's layer has them in its texture (see
+/// LabelSource); the serial tells this rendering from every other one.
 struct RenderedText
 {
   std::vector<unsigned char> Pixels;
   int Width = 0;
   int Height = 0;
   int Offset[2] = { 0, 0 };
+  std::uint64_t Serial = 0;
 };
 
 /// The labels one widget draws in a view, as the view's layer reads them:
 /// their number, the rendered text of each (null when it renders to nothing)
-/// and its anchor (viewport pixels).
+/// and its anchor (viewport pixels). The layer copies the pixels of each
+/// rendering into its texture once, then tells the source it may let them
+/// go (ReleasePixels): the texture is the one copy kept, and the layer
+/// copies them from there when it packs its labels again.
 class LabelSource
 {
 public:
@@ -65,6 +71,11 @@ public:
   virtual int GetNumberOfLabels() const = 0;
   virtual const RenderedText* GetRendered(int i) const = 0;
   virtual vtkVector2d GetLabelPosition(int i) const = 0;
+  /// The pixels of label \a i (rendered again when they were let go: a
+  /// layer that never had them asks for them).
+  virtual const std::vector<unsigned char>& GetPixels(int i) = 0;
+  /// The layer holds the pixels of every label of the source.
+  virtual void ReleasePixels() = 0;
 };
 
 /// The shared drawing of one renderer (see the top of this file). A widget
@@ -103,7 +114,7 @@ public:
   void SetSpheres3D(std::uint64_t owner, double pointSize, vtkPoints* points, vtkUnsignedCharArray* colors);
   /// The labels of \a owner (null takes them away). \a imagesChanged: the
   /// rendered texts changed (else only their positions).
-  void SetLabels(std::uint64_t owner, const LabelSource* labels, bool imagesChanged);
+  void SetLabels(std::uint64_t owner, LabelSource* labels, bool imagesChanged);
   /// Takes everything of \a owner away.
   void Remove(std::uint64_t owner);
   /// Puts the layer's props after every other prop of the renderer.
@@ -118,6 +129,8 @@ public:
 
   /// A new key for a widget: later ones are drawn over earlier ones.
   static std::uint64_t NewOwnerKey();
+  /// A new serial for a rendered text (RenderedText::Serial).
+  static std::uint64_t NewTextSerial();
 
 private:
   explicit ViewLayer(vtkRenderer* renderer);
@@ -136,10 +149,18 @@ private:
     vtkSmartPointer<vtkPoints> Positions;
     vtkSmartPointer<vtkUnsignedCharArray> Colors;
   };
+  /// The 2D glyphs of a part, copied (XYZ and RGBA of each point): a points
+  /// and a colours object for the few glyphs of every list in every view
+  /// cost more than their values.
+  struct FlatPoints
+  {
+    std::vector<double> Positions;
+    std::vector<unsigned char> Colors;
+  };
   struct GlyphBatch
   {
     std::unique_ptr<GlyphPipeline2D> Pipeline;
-    std::map<PartKey, Points> Parts;
+    std::map<PartKey, FlatPoints> Parts;
     bool Dirty = true;
   };
   /// Spheres of one size, opaque or not (the translucent ones are drawn in
@@ -168,17 +189,18 @@ private:
     int Size[2] = { 1, 1 };
     LabelPage();
   };
-  /// Where a label's text is: its page (-1: not drawn) and its lower left
-  /// corner there.
+  /// Where a label's text is: its page (-1: not drawn), its lower left
+  /// corner there and the serial of the rendering copied there.
   struct LabelPlace
   {
     int Page = -1;
     int X = 0;
     int Y = 0;
+    std::uint64_t Serial = 0;
   };
   struct LabelPart
   {
-    const LabelSource* Source = nullptr;
+    LabelSource* Source = nullptr;
     std::vector<LabelPlace> Places;
   };
 

@@ -227,14 +227,11 @@ void vtkTarnelMarkupsWidget::SetView(vtkRenderer* renderer, vtkKSDLAbstractViewN
       d->AddedProps.emplace_back(prop);
     }
   }
-  // The handles are drawn over the markup.
-  if (renderer)
+  // The handles are drawn over the markup (a widget whose handles were never
+  // shown has no interaction widget yet: it is made when they are).
+  if (d->InteractionWidget)
   {
-    this->GetInteractionWidget()->SetRenderer(renderer);
-  }
-  else if (d->InteractionWidget)
-  {
-    d->InteractionWidget->SetRenderer(nullptr);
+    d->InteractionWidget->SetRenderer(renderer);
   }
 }
 
@@ -653,8 +650,11 @@ void vtkTarnelMarkupsWidget::SetActiveComponent(int componentType, int component
   d->ActiveIndex = componentIndex;
   const bool handle = componentType == ComponentTranslationHandle || componentType == ComponentRotationHandle ||
                       componentType == ComponentScaleHandle;
-  this->GetInteractionWidget()->SetActiveComponent(handle ? componentType : ComponentNone,
-    handle ? componentIndex : -1);
+  if (handle || d->InteractionWidget)
+  {
+    this->GetInteractionWidget()->SetActiveComponent(handle ? componentType : ComponentNone,
+      handle ? componentIndex : -1);
+  }
   if (vtkKSDLMarkupsDisplayNode* display = d->DisplayNode)
   {
     // The display node tells the other views and the panels which point is
@@ -699,8 +699,8 @@ bool vtkTarnelMarkupsWidget::FindComponent(const double position[2], int& compon
     return true;
   }
 
-  // Handles.
-  if (this->GetInteractionWidget()->FindComponent(position, componentType, componentIndex, distance2))
+  // Handles (none are drawn while the interaction widget is not made).
+  if (d->InteractionWidget && d->InteractionWidget->FindComponent(position, componentType, componentIndex, distance2))
   {
     return true;
   }

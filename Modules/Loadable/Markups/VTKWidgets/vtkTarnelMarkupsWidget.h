@@ -39,7 +39,9 @@ class vtkTextProperty;
 /// The interaction handles, when they are switched on, are drawn and
 /// dragged by the widget's interaction widget
 /// (vtkTarnelMarkupsInteractionWidget), which the markups widget owns, keeps
-/// in its view and rebuilds with itself.
+/// in its view and rebuilds with itself. The default one is made the first
+/// time the handles are shown in the view, or when it is asked for
+/// (GetInteractionWidget, GetHandlePolyData).
 ///
 /// Sizes relative to the view (glyph scale, text scale, handle scale) are
 /// percentages of the view height; absolute sizes (glyph size, line
@@ -304,7 +306,8 @@ protected:
   void FillGlyphs2D(const std::vector<vtkVector2d>& viewport, const std::vector<bool>& outlined,
     const std::vector<double>& opacityScale, double glyphPixels);
   void UpdateLabels(double glyphPixels);
-  /// Rebuilds the interaction widget's handles.
+  /// Rebuilds the interaction widget's handles (made when the display shows
+  /// handles and the markup offers them in this view).
   void UpdateHandles();
   /// Whether the last rebuild offers handles in this view: the markup is
   /// shown and, in a slice view, seen in the slice (a point in it, or a

@@ -620,6 +620,15 @@ vtkTextProperty* vtkTarnelMarkupsWidget::GetLabelTextProperty()
 //----------------------------------------------------------------------------
 void vtkTarnelMarkupsWidget::UpdateHandles()
 {
+  vtkInternal* d = this->Internal;
+  // Most lists never show handles: their interaction widget (its handle
+  // geometry, its props) is made the first time the display asks for
+  // handles where the markup offers them, or when it is asked for.
+  vtkKSDLMarkupsDisplayNode* display = d->DisplayNode;
+  if (!d->InteractionWidget && !(d->Renderer && this->OffersHandles() && display && display->GetHandlesInteractive()))
+  {
+    return;
+  }
   this->GetInteractionWidget()->UpdateFromKSDL();
 }
 

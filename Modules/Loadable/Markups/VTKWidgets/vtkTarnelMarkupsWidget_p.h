@@ -73,10 +73,12 @@ constexpr size_t InstancedGlyphLimit = 5000;
 /// The labels of a widget in a view (control point labels and the
 /// properties label): texts at viewport positions (pixels from the
 /// viewport's lower left; the lower left corner of each text), all in one
-/// style. Each text is rendered once into an image of its own and kept while
-/// it is drawn; the view's layer packs the images of the labels of all the
-/// widgets of the view into one texture, drawn by one textured 2D actor as
-/// one quad a label. (VTK's labelled data mapper made fifty text mappers for
+/// style. Each text is rendered once into an image of its own; the view's
+/// layer packs the images of the labels of all the widgets of the view into
+/// one texture, drawn by one textured 2D actor as one quad a label, and the
+/// set lets the images' pixels go once the layer has them (it keeps their
+/// sizes: the layer moves them within its texture when it packs its labels
+/// again). A text whose pixels are asked for after that is rendered again. (VTK's labelled data mapper made fifty text mappers for
 /// every mapper, used or not, and a text mapper draws with a 2D mapper of its
 /// own, which the software renderer makes for about 55 KiB: labels were most
 /// of what a list cost in a view.)
@@ -131,6 +133,30 @@ public:
   {
     return i >= 0 && i < this->GetNumberOfLabels() ? this->Images[i] : nullptr;
   }
+  const std::vector<unsigned char>& GetPixels(int i) override
+  {
+    static const std::vector<unsigned char> none;
+    if (i < 0 || i >= this->GetNumberOfLabels())
+    {
+      return none;
+    }
+    RenderedText* image = this->Images[i];
+    if (image->Pixels.empty() && image->Width > 0 && image->Height > 0)
+    {
+      // The same text in the same style renders to the same pixels.
+      RenderedText again = this->Render(this->Texts[i]);
+      again.Serial = image->Serial;
+      *image = std::move(again);
+    }
+    return image->Pixels;
+  }
+  void ReleasePixels() override
+  {
+    for (auto& entry : this->Cache)
+    {
+      std::vector<unsigned char>().swap(entry.second.Pixels);
+    }
+  }
 
 private:
   RenderedText Render(const std::string& text)
@@ -152,6 +178,7 @@ private:
     rendered.Height = std::max(0, std::min(size[1], dims[1]));
     rendered.Offset[0] = extent[0];
     rendered.Offset[1] = extent[2];
+    rendered.Serial = ViewLayer::NewTextSerial();
     const unsigned char* pixels = static_cast<const unsigned char*>(image->GetScalarPointer());
     rendered.Pixels.resize(static_cast<size_t>(rendered.Width) * rendered.Height * 4);
     for (int y = 0; y < rendered.Height; ++y)
@@ -193,7 +220,7 @@ private:
   std::vector<vtkVector2d> Positions;
   std::map<std::string, RenderedText> Cache;
   /// The rendered text of each label (in Cache).
-  std::vector<const RenderedText*> Images;
+  std::vector<RenderedText*> Images;
 };
 
 /// The glyph shape of vtkGlyphSource2D for a display node glyph type.
@@ -695,14 +722,15 @@ public:
     {
       return;
     }
-    this->XYToRAS->DeepCopy(slice->GetXYToRAS());
+    vtkMatrix4x4::DeepCopy(this->XYToRAS, slice->GetXYToRAS());
     vtkMatrix4x4::Invert(this->XYToRAS, this->RASToXY);
     double origin[4] = { 0, 0, 0, 1 };
     double ras[4];
-    this->XYToRAS->MultiplyPoint(origin, ras);
+    vtkMatrix4x4::MultiplyPoint(this->XYToRAS, origin, ras);
     std::copy(ras, ras + 3, this->SliceOrigin);
-    double x[3] = { this->XYToRAS->GetElement(0, 0), this->XYToRAS->GetElement(1, 0), this->XYToRAS->GetElement(2, 0) };
-    double y[3] = { this->XYToRAS->GetElement(0, 1), this->XYToRAS->GetElement(1, 1), this->XYToRAS->GetElement(2, 1) };
+    // (Row-major elements: column 0 and column 1.)
+    double x[3] = { this->XYToRAS[0], this->XYToRAS[4], this->XYToRAS[8] };
+    double y[3] = { this->XYToRAS[1], this->XYToRAS[5], this->XYToRAS[9] };
     this->SlicePixelSize = std::max(1e-9, vtkMath::Norm(x));
     vtkMath::Cross(x, y, this->SliceNormal);
     if (vtkMath::Normalize(this->SliceNormal) == 0.0)
@@ -716,7 +744,7 @@ public:
   {
     double in[4] = { world[0], world[1], world[2], 1.0 };
     double out[4];
-    this->RASToXY->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->RASToXY, in, out);
     double d[3];
     vtkMath::Subtract(world, this->SliceOrigin, d);
     return vtkVector3d(out[0], out[1], vtkMath::Dot(d, this->SliceNormal));
@@ -725,20 +753,20 @@ public:
   {
     double in[4] = { x, y, 0.0, 1.0 };
     double out[4];
-    this->XYToRAS->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->XYToRAS, in, out);
     return vtkVector3d(out[0], out[1], out[2]);
   }
 
   // --- 3D: projection ---------------------------------------------------------
   void UpdateProjection()
   {
-    this->Projection->Identity();
+    vtkMatrix4x4::Identity(this->Projection);
     if (!this->Renderer || !this->Renderer->GetActiveCamera())
     {
       return;
     }
     vtkCamera* camera = this->Renderer->GetActiveCamera();
-    this->Projection->DeepCopy(
+    vtkMatrix4x4::DeepCopy(this->Projection,
       camera->GetCompositeProjectionTransformMatrix(this->Renderer->GetTiledAspectRatio(), 0.0, 1.0));
   }
   /// Viewport coordinates (pixels from the viewport's lower left) and depth.
@@ -746,7 +774,7 @@ public:
   {
     double in[4] = { world[0], world[1], world[2], 1.0 };
     double out[4];
-    this->Projection->MultiplyPoint(in, out);
+    vtkMatrix4x4::MultiplyPoint(this->Projection, in, out);
     if (out[3] == 0.0)
     {
       return vtkVector3d(0.0, 0.0, 0.0);
@@ -853,12 +881,15 @@ public:
   int ActiveType = ComponentNone;
   int ActiveIndex = -1;
 
-  vtkNew<vtkMatrix4x4> XYToRAS;
-  vtkNew<vtkMatrix4x4> RASToXY;
+  // The slice's XY-to-RAS matrix and its inverse, the camera's composite
+  // projection (row-major elements, held in place: a matrix object of each
+  // for every list in every view cost more than its elements).
+  double XYToRAS[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+  double RASToXY[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
   double SliceOrigin[3] = { 0.0, 0.0, 0.0 };
   double SliceNormal[3] = { 0.0, 0.0, 1.0 };
   double SlicePixelSize = 1.0;
-  vtkNew<vtkMatrix4x4> Projection;
+  double Projection[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
 
   /// The shared drawing of the view (glyphs of the control points and
   /// labels), while the widget has a renderer, and the widget's key there.

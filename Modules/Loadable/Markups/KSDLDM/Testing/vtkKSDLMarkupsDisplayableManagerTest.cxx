@@ -84,9 +84,46 @@
 
 #include "vtkBoundedChildProcess.h"
 
+#include <malloc.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <set>
+
+namespace
+{
+/// Blocks allocated with operator new and not deleted yet (the objects a
+/// list makes, listCostsOnlyWhatItShows).
+std::atomic<long long> LiveAllocations{ 0 };
+} // namespace
+
+// Counted replacements of the global allocation functions (the array,
+// nothrow and sized forms of the standard library call these).
+void* operator new(std::size_t size)
+{
+  void* block = std::malloc(size ? size : 1);
+  if (!block)
+  {
+    throw std::bad_alloc();
+  }
+  ++LiveAllocations;
+  return block;
+}
+void operator delete(void* block) noexcept
+{
+  if (block)
+  {
+    --LiveAllocations;
+    std::free(block);
+  }
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+  ::operator delete(block);
+}
 
 namespace
 {
@@ -390,6 +427,8 @@ private slots:
   void pointByPointEditsStayLinear();
   void labelsKeptWhilePointsChange();
   void listsAddOnlyWhatTheyDraw();
+  void listCostsOnlyWhatItShows();
+  void labelsMovedInTextureKeepTheirPixels();
   void sharedDrawingKeepsEachListsLook_data();
   void sharedDrawingKeepsEachListsLook();
   void labelsBeyondOneTextureDrawn();
@@ -1871,6 +1910,174 @@ void vtkKSDLMarkupsDisplayableManagerTester::listsAddOnlyWhatTheyDraw()
   this->clearMarkups();
   drawAll();
   QCOMPARE(propCounts(), before);
+}
+
+//-----------------------------------------------------------------------------
+// Every list made the interaction widget of its handles (with the handles'
+// geometry) in every view, and kept the pixels of its labels' texts besides
+// the copy in the view's label texture: about 26 kB and 135 objects a list in
+// the four views, handles shown or not. A list whose handles are not shown
+// makes no interaction widget, and the texture is the one copy of its
+// labels' pixels; turning the handles on makes them.
+void vtkKSDLMarkupsDisplayableManagerTester::listCostsOnlyWhatItShows()
+{
+  this->clearMarkups();
+  for (const char* name : { "Red", "Yellow", "Green" })
+  {
+    this->View->sliceNode(name)->SetSliceVisible(1);
+  }
+  this->View->Manager->resetSliceViews();
+  this->View->lookFromFront(0.0);
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  auto drawAll = [this]() {
+    this->View->settle();
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      this->View->slice(name)->forceRender();
+    }
+    this->View->threeD()->forceRender();
+    this->View->settle();
+  };
+  auto propCount = [this]() {
+    int count = this->View->manager3D()->GetRenderer()->GetViewProps()->GetNumberOfItems();
+    for (const char* name : { "Red", "Yellow", "Green" })
+    {
+      count += this->View->manager(name)->GetRenderer()->GetViewProps()->GetNumberOfItems();
+    }
+    return count;
+  };
+  std::vector<vtkKSDLMarkupsNode*> lists;
+  auto addLists = [&](int count) {
+    for (int l = 0; l < count; ++l)
+    {
+      vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+      node->GetMarkupsDisplayNode()->SetPointLabelsVisibility(true);
+      node->GetMarkupsDisplayNode()->SetPropertiesLabelVisibility(true);
+      const int row = static_cast<int>(lists.size());
+      for (int i = 0; i < 5; ++i)
+      {
+        node->AddControlPointWorld(Layout::xyToRAS(slice, 30 + 30 * i, 15 + 9 * row).GetData());
+      }
+      lists.push_back(node);
+    }
+    drawAll();
+  };
+  // The first lists make the views' shared drawing.
+  addLists(2);
+  constexpr int Lists = 16;
+  const long long objectsBefore = LiveAllocations.load();
+  const size_t bytesBefore = mallinfo2().uordblks;
+  const int propsBefore = propCount();
+  addLists(Lists);
+  const double objects = static_cast<double>(LiveAllocations.load() - objectsBefore) / Lists;
+  const double bytes = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(bytesBefore)) / Lists;
+  qInfo("a list of 5 points with its labels, no handles shown, in four views: %.1f objects, %.0f bytes", objects,
+    bytes);
+  // What each list needs: its widget in each view (with the drawn points and
+  // labels it hands the views' shared drawing), its nodes.
+  QCOMPARE(propCount(), propsBefore);
+  QVERIFY2(objects < 230.0, qPrintable(QString::number(objects)));
+  QVERIFY2(bytes < 80000.0, qPrintable(QString::number(bytes)));
+  for (vtkKSDLMarkupsNode* node : lists)
+  {
+    std::vector<std::string> texts;
+    std::vector<vtkVector2d> positions;
+    this->View->manager3D()->GetWidget(node->GetMarkupsDisplayNode())->GetDrawnLabels(texts, positions);
+    QCOMPARE(static_cast<int>(texts.size()), 6);
+  }
+
+  // Handles turned on: made in the views that show the list, and drawn.
+  vtkKSDLMarkupsDisplayNode* display = lists.back()->GetMarkupsDisplayNode();
+  const long long objectsShown = LiveAllocations.load();
+  display->SetHandlesInteractive(true);
+  drawAll();
+  QVERIFY(LiveAllocations.load() - objectsShown > 20);
+  QVERIFY(propCount() > propsBefore);
+  vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(display);
+  QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);
+  QVERIFY(red->GetInteractionWidget()->GetNumberOfHandles() > 0);
+  vtkTarnelMarkupsWidget* threeD = this->View->manager3D()->GetWidget(display);
+  QVERIFY(threeD->GetInteractionWidget()->GetNumberOfHandles() > 0);
+  // Asked for by a script, the handles of a list that shows none are there
+  // (with nothing drawn).
+  vtkTarnelMarkupsWidget* other = this->View->manager("Red")->GetWidget(lists.front()->GetMarkupsDisplayNode());
+  QVERIFY(other->GetInteractionWidget());
+  QCOMPARE(other->GetInteractionWidget()->GetMarkupsWidget(), other);
+  QCOMPARE(other->GetInteractionWidget()->GetRenderer(), other->GetRenderer());
+  QCOMPARE(other->GetInteractionWidget()->GetNumberOfHandles(), 0);
+  QCOMPARE(other->GetHandlePolyData()->GetNumberOfPoints(), vtkIdType(0));
+  // Turned off again: no handle drawn.
+  display->SetHandlesInteractive(false);
+  drawAll();
+  QCOMPARE(red->GetInteractionWidget()->GetNumberOfHandles(), 0);
+  this->clearMarkups();
+}
+
+//-----------------------------------------------------------------------------
+// The view's label texture is the one copy of the labels' pixels: packed
+// again (a list before them gone, one after them added), the labels of the
+// other lists are copied within the texture, and draw the same pixels as
+// when rendered afresh.
+void vtkKSDLMarkupsDisplayableManagerTester::labelsMovedInTextureKeepTheirPixels()
+{
+  this->clearMarkups();
+  qKSDLSliceView* view = this->View->slice("Red");
+  vtkKSDLSliceNode* slice = this->View->sliceNode("Red");
+  auto addList = [&](int row, double r, double g, double b) {
+    vtkKSDLMarkupsNode* node = this->View->Logic->AddNewMarkupsNode("vtkKSDLMarkupsFiducialNode");
+    vtkKSDLMarkupsDisplayNode* display = node->GetMarkupsDisplayNode();
+    display->SetPointLabelsVisibility(true);
+    display->SetPropertiesLabelVisibility(true);
+    display->SetSelectedColor(r, g, b);
+    for (int i = 0; i < 4; ++i)
+    {
+      node->AddControlPointWorld(Layout::xyToRAS(slice, 30 + 45 * i, 40 + 60 * row).GetData());
+    }
+    return node;
+  };
+  auto grab = [&]() {
+    this->View->settle();
+    view->forceRender();
+    return ctk::grabVTKWidget(view);
+  };
+  vtkKSDLMarkupsNode* first = addList(0, 1.0, 0.3, 0.3);
+  vtkKSDLMarkupsNode* kept = addList(1, 0.3, 1.0, 0.3);
+  grab();
+  // The first list gone: the kept list's labels move to the texture's start.
+  this->View->Scene->RemoveNode(first);
+  const QImage moved = grab();
+  // Another list, packed after the kept one, and gone again.
+  vtkKSDLMarkupsNode* later = addList(2, 0.3, 0.3, 1.0);
+  grab();
+  this->View->Scene->RemoveNode(later);
+  const QImage again = grab();
+  // The kept list's texts rendered afresh (a change of style renders them
+  // again; the style back as it was).
+  vtkKSDLMarkupsDisplayNode* display = kept->GetMarkupsDisplayNode();
+  const double scale = display->GetTextScale();
+  display->SetTextScale(2.0 * scale);
+  grab();
+  display->SetTextScale(scale);
+  const QImage fresh = grab();
+  std::vector<std::string> texts;
+  std::vector<vtkVector2d> positions;
+  this->View->manager("Red")->GetWidget(display)->GetDrawnLabels(texts, positions);
+  QCOMPARE(static_cast<int>(texts.size()), 5);
+  QCOMPARE(moved.size(), fresh.size());
+  // Somewhere labels are drawn: pixels of the list's colour near its labels.
+  int labelled = 0;
+  for (int y = 0; y < fresh.height(); ++y)
+  {
+    for (int x = 0; x < fresh.width(); ++x)
+    {
+      const QColor c = fresh.pixelColor(x, y);
+      labelled += c.green() > 200 && c.red() < 150 && c.blue() < 150 ? 1 : 0;
+    }
+  }
+  QVERIFY2(labelled > 50, qPrintable(QString::number(labelled)));
+  QVERIFY(moved == fresh);
+  QVERIFY(again == fresh);
+  this->clearMarkups();
 }
 
 //-----------------------------------------------------------------------------
