@@ -100,8 +100,7 @@ namespace
 std::atomic<long long> LiveAllocations{ 0 };
 } // namespace
 
-// Counted replacements of the global allocation functions (the array,
-// nothrow and sized forms of the standard library call these).
+// Counted replacements of the global allocation functions.
 void* operator new(std::size_t size)
 {
   void* block = std::malloc(size ? size : 1);
@@ -121,6 +120,44 @@ void operator delete(void* block) noexcept
   }
 }
 void operator delete(void* block, std::size_t) noexcept
+{
+  ::operator delete(block);
+}
+
+// The other forms, given here as well: a sanitizer's runtime replaces each
+// form on its own, and a block must be freed by the family that made it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+  try
+  {
+    return ::operator new(size);
+  }
+  catch (...)
+  {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size)
+{
+  return ::operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+  return ::operator new(size, tag);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+  ::operator delete(block);
+}
+void operator delete[](void* block) noexcept
+{
+  ::operator delete(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+  ::operator delete(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
   ::operator delete(block);
 }
