@@ -946,10 +946,12 @@ void ctkVTKViewsTest::drawsHandedOnInBatches()
   QVERIFY(__glewDrawRangeElements == loaderDraw);
   // What the heap holds more while the models are drawn: a software renderer
   // that bins the frame's triangles before it draws them holds about 20 MiB
-  // here; in batches, next to nothing, or a few batches when the driver's
-  // threads fall behind on a loaded machine.
+  // here; in batches, next to nothing. (The test runs the driver's
+  // rasterizer on the drawing thread, so that what it holds does not depend
+  // on how far its own threads have got on a loaded machine.)
   const double heldMiB = (peak.Highest - peak.Start) / 1048576.;
-  QVERIFY2(heldMiB < 10., qPrintable(QString("%1 MiB").arg(heldMiB)));
+  qInfo("%lld batches, %.2f MiB more held while drawing", batches, heldMiB);
+  QVERIFY2(heldMiB < 4., qPrintable(QString("%1 MiB").arg(heldMiB)));
 }
 
 //----------------------------------------------------------------------------
