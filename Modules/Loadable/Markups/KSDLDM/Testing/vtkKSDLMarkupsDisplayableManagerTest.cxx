@@ -93,74 +93,9 @@
 #include <new>
 #include <set>
 
-namespace
-{
-/// Blocks allocated with operator new and not deleted yet (the objects a
-/// list makes, listCostsOnlyWhatItShows).
-std::atomic<long long> LiveAllocations{ 0 };
-} // namespace
-
-// Counted replacements of the global allocation functions.
-void* operator new(std::size_t size)
-{
-  void* block = std::malloc(size ? size : 1);
-  if (!block)
-  {
-    throw std::bad_alloc();
-  }
-  ++LiveAllocations;
-  return block;
-}
-void operator delete(void* block) noexcept
-{
-  if (block)
-  {
-    --LiveAllocations;
-    std::free(block);
-  }
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-  ::operator delete(block);
-}
-
-// The other forms, given here as well: a sanitizer's runtime replaces each
-// form on its own, and a block must be freed by the family that made it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-  try
-  {
-    return ::operator new(size);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size)
-{
-  return ::operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-  return ::operator new(size, tag);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-  ::operator delete(block);
-}
+// The objects a list makes (listCostsOnlyWhatItShows) are counted by the
+// program's own allocation functions.
+#include "tarnelCountedAllocation.h"
 
 namespace
 {
@@ -2002,11 +1937,11 @@ void vtkKSDLMarkupsDisplayableManagerTester::listCostsOnlyWhatItShows()
   // The first lists make the views' shared drawing.
   addLists(2);
   constexpr int Lists = 16;
-  const long long objectsBefore = LiveAllocations.load();
+  const long long objectsBefore = tarnelCountedAllocation::LiveBlocks.load();
   const size_t bytesBefore = mallinfo2().uordblks;
   const int propsBefore = propCount();
   addLists(Lists);
-  const double objects = static_cast<double>(LiveAllocations.load() - objectsBefore) / Lists;
+  const double objects = static_cast<double>(tarnelCountedAllocation::LiveBlocks.load() - objectsBefore) / Lists;
   const double bytes = (static_cast<double>(mallinfo2().uordblks) - static_cast<double>(bytesBefore)) / Lists;
   qInfo("a list of 5 points with its labels, no handles shown, in four views: %.1f objects, %.0f bytes", objects,
     bytes);
@@ -2025,10 +1960,10 @@ void vtkKSDLMarkupsDisplayableManagerTester::listCostsOnlyWhatItShows()
 
   // Handles turned on: made in the views that show the list, and drawn.
   vtkKSDLMarkupsDisplayNode* display = lists.back()->GetMarkupsDisplayNode();
-  const long long objectsShown = LiveAllocations.load();
+  const long long objectsShown = tarnelCountedAllocation::LiveBlocks.load();
   display->SetHandlesInteractive(true);
   drawAll();
-  QVERIFY(LiveAllocations.load() - objectsShown > 20);
+  QVERIFY(tarnelCountedAllocation::LiveBlocks.load() - objectsShown > 20);
   QVERIFY(propCount() > propsBefore);
   vtkTarnelMarkupsWidget* red = this->View->manager("Red")->GetWidget(display);
   QVERIFY(red->GetHandlePolyData()->GetNumberOfPoints() > 0);

@@ -54,70 +54,10 @@
 #include <string>
 #include <vector>
 
-// The bytes this program asks of operator new: a load that copies or reads a
-// file once per markup asks for a multiple of the file per markup.
-namespace
-{
-std::atomic<unsigned long long> NewBytes{ 0 };
-}
-
-void* operator new(std::size_t size)
-{
-  NewBytes += size;
-  if (void* block = std::malloc(size ? size : 1))
-  {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-  std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-  std::free(block);
-}
-
-// The other forms, given here as well: a sanitizer's runtime replaces each
-// form on its own, and a block must be freed by the family that made it.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-  try
-  {
-    return ::operator new(size);
-  }
-  catch (...)
-  {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size)
-{
-  return ::operator new(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-  return ::operator new(size, tag);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-  ::operator delete(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-  ::operator delete(block);
-}
+// The bytes a load asks of operator new (loadManyMarkupsInLinearTime): a
+// load that copies or reads a file once per markup asks for a multiple of
+// the file per markup.
+#include "tarnelCountedAllocation.h"
 
 namespace
 {
@@ -705,9 +645,9 @@ void vtkTarnelMarkupsModuleLogicTest::loadManyMarkupsInLinearTime()
       return 0.0;
     }
     Setup setup;
-    const unsigned long long before = NewBytes;
+    const unsigned long long before = tarnelCountedAllocation::Bytes;
     const char* ids = setup.Logic->LoadMarkups(name.toUtf8().constData());
-    const double bytes = static_cast<double>(NewBytes - before);
+    const double bytes = static_cast<double>(tarnelCountedAllocation::Bytes - before);
     return ids && QString(ids).split(",").size() == count ? bytes : 0.0;
   };
   const double small = load(2000);
