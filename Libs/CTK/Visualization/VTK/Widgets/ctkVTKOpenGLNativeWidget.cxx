@@ -6,6 +6,9 @@
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
+#include <vtkOpenGLFramebufferObject.h>
+#include <vtkOpenGLState.h>
+#include <vtkType.h>
 
 // The OpenGL loader VTK draws through keeps its entry points in variables;
 // its header cannot be included after Qt's OpenGL headers.
@@ -83,13 +86,70 @@ void renderEnds(vtkObject*, unsigned long, void*, void*)
     __glewDrawRangeElements = ViewDraw;
   }
 }
+
+/// Times a view's window let its resolve framebuffer's buffers go.
+unsigned long long ResolveBuffersReleased = 0;
+
+/// The render window of a view. Besides the framebuffer VTK renders into and
+/// the one it shows, its window keeps a third one of the window's size (a
+/// colour and a depth buffer) to resolve a multisampled picture into before
+/// reading it. The views render without multisampling, and then nothing reads
+/// through it; a software renderer still holds its memory (about 1.4 MB a
+/// view of 500 x 370). Its buffers are let go after every start of a render
+/// that does not multisample, and made again, at the window's size, before a
+/// render that does. The window answers to its base class's name.
+class ViewRenderWindow : public vtkGenericOpenGLRenderWindow
+{
+public:
+  static ViewRenderWindow* New()
+  {
+    auto* window = new ViewRenderWindow;
+    window->InitializeObjectBase();
+    return window;
+  }
+
+  void Start() override
+  {
+    this->Superclass::Start();
+    vtkOpenGLFramebufferObject* resolve = this->ResolveFramebuffer;
+    if (!resolve || !resolve->GetFBOIndex())
+    {
+      return;
+    }
+    const bool multisampled = this->RenderFramebuffer && this->RenderFramebuffer->GetMultiSamples() > 1;
+    const int colours = resolve->GetNumberOfColorAttachments();
+    if (multisampled == (colours > 0))
+    {
+      return;
+    }
+    vtkOpenGLState* state = this->GetState();
+    state->PushFramebufferBindings();
+    resolve->Bind();
+    if (multisampled)
+    {
+      const int* size = this->RenderFramebuffer->GetLastSize();
+      resolve->PopulateFramebuffer(size[0], size[1], true, 1, VTK_UNSIGNED_CHAR, true, 32, 0, this->StencilCapable != 0);
+    }
+    else
+    {
+      resolve->RemoveColorAttachments(static_cast<unsigned int>(colours));
+      resolve->RemoveDepthAttachment();
+      ++ResolveBuffersReleased;
+    }
+    state->PopFramebufferBindings();
+  }
+
+protected:
+  ViewRenderWindow() = default;
+  ~ViewRenderWindow() override = default;
+};
 } // namespace
 
 //----------------------------------------------------------------------------
 ctkVTKOpenGLNativeWidget::ctkVTKOpenGLNativeWidget(QWidget* parent, Qt::WindowFlags f)
   : QVTKOpenGLNativeWidget(parent, f)
 {
-  vtkNew<vtkGenericOpenGLRenderWindow> renderWindow;
+  vtkNew<ViewRenderWindow> renderWindow;
   this->setRenderWindow(renderWindow);
   vtkNew<vtkCallbackCommand> starts;
   starts->SetCallback(renderStarts);
@@ -115,6 +175,12 @@ ctkVTKOpenGLNativeWidget::~ctkVTKOpenGLNativeWidget() = default;
 unsigned long long ctkVTKOpenGLNativeWidget::batchesHandedOn()
 {
   return BatchesHandedOn;
+}
+
+//----------------------------------------------------------------------------
+unsigned long long ctkVTKOpenGLNativeWidget::resolveBuffersReleased()
+{
+  return ResolveBuffersReleased;
 }
 
 //----------------------------------------------------------------------------

@@ -13,7 +13,8 @@
 /// framebuffer has no alpha: the picture it shows is always opaque. Its
 /// renders hand their draws to the driver in batches of IndicesPerBatch
 /// indices (a software renderer otherwise holds every triangle of a frame at
-/// once).
+/// once). Its render window holds no buffers to resolve a multisampled picture
+/// into while it does not multisample.
 class CTKVISUALIZATIONVTKWIDGETS_EXPORT ctkVTKOpenGLNativeWidget : public QVTKOpenGLNativeWidget
 {
   Q_OBJECT
@@ -28,6 +29,11 @@ public:
 
   /// How many batches the renders of all the widgets have handed on so far.
   static unsigned long long batchesHandedOn();
+
+  /// How many times the widgets' render windows have let the buffers of
+  /// their resolve framebuffer go (a window that does not multisample holds
+  /// none once it has rendered).
+  static unsigned long long resolveBuffersReleased();
 
 Q_SIGNALS:
   /// The new size of the widget, in widget (not device) pixels.

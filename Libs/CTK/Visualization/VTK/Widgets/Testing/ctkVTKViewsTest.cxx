@@ -41,6 +41,8 @@
 #include <vtkColorTransferFunction.h>
 #include <vtkControlPointsItem.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkOpenGLFramebufferObject.h>
+#include <vtkOpenGLRenderWindow.h>
 #include <vtkSmartPointer.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkScalarsToColorsItem.h>
@@ -288,6 +290,7 @@ private Q_SLOTS:
   void pictureCopiedIntoWidgetUnchanged_data();
   void pictureCopiedIntoWidgetUnchanged();
   void drawsHandedOnInBatches();
+  void resolveBuffersOnlyWhenMultisampling();
   void widgetPictureOpaque_data();
   void widgetPictureOpaque();
   void lightBoxLayout();
@@ -952,6 +955,72 @@ void ctkVTKViewsTest::drawsHandedOnInBatches()
   const double heldMiB = (peak.Highest - peak.Start) / 1048576.;
   qInfo("%lld batches, %.2f MiB more held while drawing", batches, heldMiB);
   QVERIFY2(heldMiB < 4., qPrintable(QString("%1 MiB").arg(heldMiB)));
+}
+
+//----------------------------------------------------------------------------
+void ctkVTKViewsTest::resolveBuffersOnlyWhenMultisampling()
+{
+  // A red sphere on blue: read back from the window (through the buffers a
+  // multisampled picture is resolved into) and from the widget.
+  ctkVTKRenderView view;
+  view.setOrientationWidgetVisible(false);
+  view.setBackgroundColor(QColor(0, 0, 255));
+  view.setBackgroundColor2(QColor(0, 0, 255));
+  view.setGradientBackground(false);
+  vtkNew<vtkSphereSource> sphere;
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(sphere->GetOutputPort());
+  vtkNew<vtkActor> actor;
+  actor->SetMapper(mapper);
+  actor->GetProperty()->SetColor(1., 0., 0.);
+  actor->GetProperty()->SetAmbient(1.);
+  actor->GetProperty()->SetDiffuse(0.);
+  view.renderer()->AddActor(actor);
+  view.resetCamera();
+  auto* window = vtkOpenGLRenderWindow::SafeDownCast(view.renderWindow());
+  QVERIFY(window);
+  QOpenGLWidget* widget = view.findChild<QOpenGLWidget*>();
+  QVERIFY(widget);
+  auto pictureRight = [&](const char* what) {
+    view.forceRender();
+    const QImage read = windowImage(window);
+    const QImage shown = widget->grabFramebuffer();
+    for (const QImage& image : { read, shown })
+    {
+      const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+      const QColor corner = image.pixelColor(2, 2);
+      if (!isColor(centre, 255, 0, 0) || !isColor(corner, 0, 0, 255))
+      {
+        qWarning("%s: centre %s, corner %s", what, qPrintable(describe(centre)), qPrintable(describe(corner)));
+        return false;
+      }
+    }
+    return true;
+  };
+
+  const unsigned long long before = ctkVTKOpenGLNativeWidget::resolveBuffersReleased();
+  QVERIFY(showAndSettle(&view, QSize(160, 120)));
+  QVERIFY(pictureRight("single-sampled"));
+  QVERIFY(pictureRight("single-sampled, again"));
+  // Let go once, not at every render.
+  QCOMPARE(ctkVTKOpenGLNativeWidget::resolveBuffersReleased() - before, 1ULL);
+
+  window->SetMultiSamples(4);
+  QVERIFY(pictureRight("multisampled"));
+  QVERIFY2(window->GetRenderFramebuffer()->GetMultiSamples() > 1, "the driver gave no multisampled framebuffer");
+  QVERIFY(pictureRight("multisampled, again"));
+  QCOMPARE(ctkVTKOpenGLNativeWidget::resolveBuffersReleased() - before, 1ULL);
+
+  window->SetMultiSamples(0);
+  QVERIFY(pictureRight("single-sampled after multisampling"));
+  QCOMPARE(ctkVTKOpenGLNativeWidget::resolveBuffersReleased() - before, 2ULL);
+
+  // A new size resizes the framebuffers: none comes back to resolve into.
+  view.resize(200, 150);
+  QTest::qWait(50);
+  QVERIFY(pictureRight("resized"));
+  QCOMPARE(window->GetRenderFramebuffer()->GetLastSize()[0], 200 * static_cast<int>(widget->devicePixelRatioF()));
+  QCOMPARE(ctkVTKOpenGLNativeWidget::resolveBuffersReleased() - before, 2ULL);
 }
 
 //----------------------------------------------------------------------------
