@@ -449,7 +449,10 @@ void vtkKSDLModelSliceDisplayableManager::vtkInternal::Join(Display& display, vt
     lines.Actor->PickableOff();
     lines.Actor->SetMapper(lines.Mapper);
     lines.Actor->GetProperty()->SetLineWidth(static_cast<float>(width));
-    renderer->AddViewProp(lines.Actor);
+    if (renderer)
+    {
+      renderer->AddViewProp(lines.Actor);
+    }
     found = this->LinesByWidth.emplace(width, lines).first;
   }
   found->second.Members[display.Order] = &display;
