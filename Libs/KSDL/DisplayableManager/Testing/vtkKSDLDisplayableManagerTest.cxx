@@ -83,6 +83,7 @@
 #include <vtkLookupTable.h>
 #include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkCommand.h>
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
@@ -102,6 +103,8 @@
 #include <QtTest>
 
 #include <array>
+#include <map>
+#include <set>
 
 namespace
 {
@@ -501,6 +504,22 @@ vtkKSDLModelNode* addCube(vtkKSDLScene* scene, const double color[3], double sid
   return model;
 }
 
+/// A cube of the given side around \a center.
+vtkKSDLModelNode* addCubeAt(vtkKSDLScene* scene, const double color[3], double side, const double center[3])
+{
+  vtkKSDLModelNode* model = addCube(scene, color, side);
+  vtkNew<vtkTransform> move;
+  move->Translate(center);
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetTransform(move);
+  moved->SetInputData(model->GetPolyData());
+  moved->Update();
+  vtkNew<vtkPolyData> polyData;
+  polyData->DeepCopy(moved->GetOutput());
+  model->SetAndObservePolyData(polyData);
+  return model;
+}
+
 /// Puts the model's subject hierarchy item into a new folder with a display
 /// node (the folder's visibility, colour and opacity); \a modelItem gets the
 /// model's item.
@@ -575,6 +594,8 @@ private slots:
   void modelSliceProjection();
   void modelSliceOneModelAtATime();
   void modelSliceCutsKeepNoFiltersOrMeshes();
+  void modelSliceManyModelsFewActors();
+  void modelSliceColorsPerModel();
   void modelActorsKeptAcrossChanges();
   void modelActorsMadeOnceAfterABatch();
   void volumeGlyphs();
@@ -2556,6 +2577,7 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   vtkKSDLModelNode* model = addCube(view.Scene, red, 20.0);
   auto* manager = vtkKSDLModelSliceDisplayableManager::SafeDownCast(
     view.Group->GetDisplayableManagerByClassName("vtkKSDLModelSliceDisplayableManager"));
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 1);
   QCOMPARE(manager->GetNumberOfActors(), 1);
   std::vector<unsigned char> rgb = view.frame();
   auto redAt = [&](const double ras[3]) {
@@ -2578,16 +2600,20 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   QVERIFY(redAt(edge));
   QVERIFY(redAt(edge2));
   QVERIFY(!redAt(inside));
-  // Moving the slice past the cube: no intersection; the same pipeline re-cuts.
-  vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
-  QVERIFY(actor);
+  // Moving the slice past the cube: no intersection, nothing drawn (the
+  // model keeps its record); back, it is cut again.
+  QVERIFY(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()));
   view.sliceNode()->SetSliceOffset(30.0);
   rgb = view.frame();
   QVERIFY(!redAt(edge));
-  QCOMPARE(manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()), actor);
+  QVERIFY(!manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()));
+  QCOMPARE(manager->GetNumberOfActors(), 0);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 1);
   view.sliceNode()->SetSliceOffset(0.0);
   rgb = view.frame();
   QVERIFY(redAt(edge));
+  vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  QVERIFY(actor);
 
   // Under a transform moving it 15 mm right, the square's edges are at 5 and 25.
   vtkNew<vtkKSDLLinearTransformNode> transform;
@@ -2614,12 +2640,15 @@ void vtkKSDLDisplayableManagerTester::modelSliceIntersection()
   vtkKSDLFolderDisplayNode* folder = putInNewFolder(view.Scene, model, modelItem);
   QVERIFY(folder);
   folder->SetVisibility(0);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
   folder->SetVisibility(1);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 1);
   QCOMPARE(manager->GetNumberOfActors(), 1);
 
   // Hidden in 2D.
   model->GetDisplayNode()->SetVisibility2D(0);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
 }
 
@@ -2629,9 +2658,10 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
   // Each shown model's drawing in a slice view runs its mesh, as it is,
   // through the view's own filters (a cutter and transform filters per
   // model and view made scenes of thousands of models cost hundreds of
-  // megabytes): the producer its mapper draws has no input of its own. Once
-  // the models are gone, nothing in the view holds their meshes (nor the
-  // moved copy of a transformed one). None of it reports an error.
+  // megabytes), and the intersections of one line width are drawn together
+  // from a producer with no input of its own. Once the models are gone,
+  // nothing in the view holds their meshes (nor the moved copy of a
+  // transformed one). None of it reports an error.
   vtkNew<vtkTestCountingOutputWindow> output;
   struct OutputSwap
   {
@@ -2655,20 +2685,27 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
   transform->SetMatrixTransformToParent(shift);
   moved->SetAndObserveTransformNodeID(transform->GetID());
   view.frame();
-  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 2);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  vtkActor2D* shared = manager->GetActorByDisplayNodeID(plain->GetDisplayNode()->GetID());
+  QVERIFY(shared && shared->GetMapper());
+  QCOMPARE(manager->GetActorByDisplayNodeID(moved->GetDisplayNode()->GetID()), shared);
+  vtkAlgorithm* producer = shared->GetMapper()->GetInputAlgorithm();
+  QVERIFY(producer);
+  QCOMPARE(producer->GetNumberOfInputPorts(), 0);
+  vtkPolyData* drawn = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
+  QVERIFY(drawn);
   const double sides[2] = { 20.0, 40.0 };
   const double offsets[2] = { 0.0, 15.0 };
   int index = 0;
+  vtkIdType linesDrawn = 0;
   for (vtkKSDLModelNode* model : { plain, moved })
   {
-    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
-    QVERIFY(actor && actor->GetMapper());
-    vtkAlgorithm* producer = actor->GetMapper()->GetInputAlgorithm();
-    QVERIFY(producer);
-    QCOMPARE(producer->GetNumberOfInputPorts(), 0);
     // What it drew: the square the plane cuts, in display coordinates.
-    vtkPolyData* cut = vtkPolyData::SafeDownCast(producer->GetOutputDataObject(0));
-    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    vtkNew<vtkPolyData> cut;
+    QVERIFY(manager->GetIntersection(model->GetDisplayNode()->GetID(), cut));
+    QVERIFY(cut->GetNumberOfLines() > 0);
+    linesDrawn += cut->GetNumberOfLines();
     // Its points merged (the cube's faces hold points of their own): one
     // closed ring, as many points as segments, whatever the merging grid.
     QCOMPARE(cut->GetNumberOfPoints(), cut->GetNumberOfLines());
@@ -2686,25 +2723,31 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     QVERIFY(vtkPolyData::SafeDownCast(model->GetMesh())->NeedToBuildCells());
     ++index;
   }
-  // A slice past both cubes: their actors stay, hidden and without mappers
-  // (a mapper for each model the plane misses in each view would cost about
-  // 10 kB each); back through them, they are cut and drawn again.
+  // The shared actor drew both squares, each line once.
+  QCOMPARE(drawn->GetNumberOfLines(), linesDrawn);
+  // A slice past both cubes: nothing drawn, no actor left (an actor and a
+  // mapper for each model the plane misses in each view cost about 10 kB
+  // each); back through them, they are cut and drawn again.
   view.sliceNode()->SetSliceOffset(30.0);
   view.frame();
-  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 2);
+  QCOMPARE(manager->GetNumberOfActors(), 0);
   for (vtkKSDLModelNode* model : { plain, moved })
   {
-    vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
-    QVERIFY(actor && !actor->GetMapper() && !actor->GetVisibility());
+    vtkNew<vtkPolyData> cut;
+    QVERIFY(!manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID()));
+    QVERIFY(!manager->GetIntersection(model->GetDisplayNode()->GetID(), cut));
   }
   view.sliceNode()->SetSliceOffset(0.0);
   view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 1);
   for (vtkKSDLModelNode* model : { plain, moved })
   {
     vtkActor2D* actor = manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
     QVERIFY(actor && actor->GetMapper() && actor->GetVisibility());
-    vtkPolyData* cut = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputAlgorithm()->GetOutputDataObject(0));
-    QVERIFY(cut && cut->GetNumberOfLines() > 0);
+    vtkNew<vtkPolyData> cut;
+    QVERIFY(manager->GetIntersection(model->GetDisplayNode()->GetID(), cut));
+    QVERIFY(cut->GetNumberOfLines() > 0);
   }
   // Flattened onto the slice, then coloured by the distance to it.
   auto* plainDisplay = vtkKSDLModelDisplayNode::SafeDownCast(plain->GetDisplayNode());
@@ -2730,6 +2773,7 @@ void vtkKSDLDisplayableManagerTester::modelSliceCutsKeepNoFiltersOrMeshes()
     view.Scene->RemoveNode(model);
   }
   view.frame();
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 0);
   QCOMPARE(manager->GetNumberOfActors(), 0);
   QVERIFY(!plainMesh);
   QVERIFY(!movedMesh);
@@ -2753,7 +2797,7 @@ void vtkKSDLDisplayableManagerTester::modelSliceOneModelAtATime()
   {
     models.push_back(addCube(view.Scene, red, side));
   }
-  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 3);
   auto colorAt = [&view](double x) {
     const double ras[3] = { x, 0.0, 0.0 };
     double xyz[3];
@@ -2784,18 +2828,18 @@ void vtkKSDLDisplayableManagerTester::modelSliceOneModelAtATime()
   // with the inner mesh, nothing left at the outer square.
   const std::string outerDisplay = models[2]->GetDisplayNode()->GetID();
   models[2]->RemoveAllDisplayNodeIDs();
-  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 2);
   QVERIFY(colorAt(30.0)[0] == 0);
   models[0]->AddAndObserveDisplayNodeID(outerDisplay.c_str());
-  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 3);
   QVERIFY(colorAt(30.0)[0] == 0);
 
   // The middle model removed from the scene; its display node removed too.
   view.Scene->RemoveNode(models[1]);
-  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 2);
   QVERIFY(colorAt(20.0)[1] == 0);
   view.Scene->RemoveNode(view.Scene->GetNodeByID(outerDisplay.c_str()));
-  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 1);
   QVERIFY(colorAt(10.0)[0] > 200);
   QCOMPARE(manager->Rebuilds, rebuilds);
 
@@ -2806,9 +2850,207 @@ void vtkKSDLDisplayableManagerTester::modelSliceOneModelAtATime()
   QCOMPARE(manager->Rebuilds, rebuilds);
   view.Scene->EndState(vtkKSDLScene::BatchProcessState);
   QCOMPARE(manager->Rebuilds, rebuilds + 1);
-  QCOMPARE(manager->GetNumberOfActors(), 3);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 3);
   QVERIFY(colorAt(20.0)[0] > 200);
   QVERIFY(colorAt(30.0)[0] > 200);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceManyModelsFewActors()
+{
+  // 60 small cubes, half of them on the slice and half 50 mm above it; the
+  // cut ones drawn with line widths 1 and 3. A view holds one actor (and
+  // mapper) for each line width, whatever the number of models, and none
+  // for the models the plane misses; a projection has its own.
+  SliceViewSetup view;
+  vtkNew<vtkKSDLModelSliceDisplayableManager> manager;
+  view.Group->AddDisplayableManager(manager);
+  view.sliceNode()->SetOrientation("Axial");
+  vtkPropCollection* props = view.Renderer->GetViewProps();
+  view.frame();
+  const int propsBefore = props->GetNumberOfItems();
+  const int count = 60;
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  std::vector<vtkKSDLModelNode*> models;
+  for (int i = 0; i < count; ++i)
+  {
+    const double center[3] = { -45.0 + 6.0 * (i / 2 % 10), -30.0 + 12.0 * (i / 20), i % 2 ? 50.0 : 0.0 };
+    models.push_back(addCubeAt(view.Scene, red, 4.0, center));
+    vtkKSDLModelDisplayNode::SafeDownCast(models.back()->GetDisplayNode())
+      ->SetSliceIntersectionThickness(i / 2 % 2 == 0 ? 1 : 3);
+  }
+  view.frame();
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), count);
+  QCOMPARE(props->GetNumberOfItems(), propsBefore + 2);
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QCOMPARE(manager->GetNumberOfCutsMade(), count / 2);
+  // Each cut square (4 segments at least) drawn once, by the actor of its width.
+  std::set<vtkActor2D*> actors;
+  std::map<vtkActor2D*, vtkIdType> lines;
+  for (int i = 0; i < count; ++i)
+  {
+    const char* id = models[i]->GetDisplayNode()->GetID();
+    vtkNew<vtkPolyData> cut;
+    QCOMPARE(manager->GetIntersection(id, cut), i % 2 == 0);
+    QCOMPARE(manager->GetActorByDisplayNodeID(id) != nullptr, i % 2 == 0);
+    if (i % 2 == 0)
+    {
+      QVERIFY(cut->GetNumberOfLines() >= 4);
+      vtkActor2D* actor = manager->GetActorByDisplayNodeID(id);
+      QCOMPARE(double(actor->GetProperty()->GetLineWidth()), i / 2 % 2 == 0 ? 1.0 : 3.0);
+      actors.insert(actor);
+      lines[actor] += cut->GetNumberOfLines();
+    }
+  }
+  QCOMPARE(int(actors.size()), 2);
+  for (vtkActor2D* actor : actors)
+  {
+    QVERIFY(props->IsItemPresent(actor));
+    auto* drawn = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputDataObject(0, 0));
+    QVERIFY(drawn);
+    QCOMPARE(drawn->GetNumberOfLines(), lines[actor]);
+  }
+
+  // Every model's colour changed between two renders: the lines of each
+  // width put together once, nothing cut again.
+  int cuts = manager->GetNumberOfCutsMade();
+  int made = manager->GetNumberOfLinesMade();
+  for (vtkKSDLModelNode* model : models)
+  {
+    model->GetDisplayNode()->SetColor(0.0, 1.0, 0.0);
+  }
+  view.frame();
+  QCOMPARE(manager->GetNumberOfCutsMade(), cuts);
+  QCOMPARE(manager->GetNumberOfLinesMade(), made + 2);
+  // One model's mesh changed: only it is cut again, only its lines made again.
+  models[0]->GetPolyData()->Modified();
+  view.frame();
+  QCOMPARE(manager->GetNumberOfCutsMade(), cuts + 1);
+  QCOMPARE(manager->GetNumberOfLinesMade(), made + 3);
+  // A render with nothing changed makes nothing.
+  view.frame();
+  QCOMPARE(manager->GetNumberOfCutsMade(), cuts + 1);
+  QCOMPARE(manager->GetNumberOfLinesMade(), made + 3);
+
+  // One of them projected: an actor of its own.
+  vtkKSDLModelDisplayNode::SafeDownCast(models[2]->GetDisplayNode())
+    ->SetSliceDisplayMode(vtkKSDLModelDisplayNode::SliceDisplayProjection);
+  view.frame();
+  QCOMPARE(props->GetNumberOfItems(), propsBefore + 3);
+  QVERIFY(!actors.count(manager->GetActorByDisplayNodeID(models[2]->GetDisplayNode()->GetID())));
+  // The slice through the other half: those are cut (in widths 1 and 3 too).
+  cuts = manager->GetNumberOfCutsMade();
+  view.sliceNode()->SetSliceOffset(50.0);
+  view.frame();
+  QCOMPARE(manager->GetNumberOfCutsMade(), cuts + count / 2);
+  QCOMPARE(props->GetNumberOfItems(), propsBefore + 3);
+  // Past all of them: only the projection is drawn.
+  view.sliceNode()->SetSliceOffset(200.0);
+  view.frame();
+  QCOMPARE(props->GetNumberOfItems(), propsBefore + 1);
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), count);
+  // Models removed in a batch: their records and actors go.
+  view.sliceNode()->SetSliceOffset(0.0);
+  view.frame();
+  view.Scene->StartState(vtkKSDLScene::BatchProcessState);
+  for (vtkKSDLModelNode* model : models)
+  {
+    view.Scene->RemoveNode(model);
+  }
+  view.Scene->EndState(vtkKSDLScene::BatchProcessState);
+  view.frame();
+  QCOMPARE(manager->GetNumberOfDisplayNodes(), 0);
+  QCOMPARE(props->GetNumberOfItems(), propsBefore);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelSliceColorsPerModel()
+{
+  // Three nested cubes (sides 20, 40 and 60) in red, green and blue, drawn
+  // together: each square in its own colour and opacity, over black.
+  SliceViewSetup view;
+  QVERIFY(view.Group->AddDisplayableManager("vtkKSDLModelSliceDisplayableManager"));
+  auto* manager = vtkKSDLModelSliceDisplayableManager::SafeDownCast(
+    view.Group->GetDisplayableManagerByClassName("vtkKSDLModelSliceDisplayableManager"));
+  view.sliceNode()->SetOrientation("Axial");
+  const double colors[3][3] = { { 1.0, 0.0, 0.0 }, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, 1.0 } };
+  std::vector<vtkKSDLModelNode*> models;
+  std::vector<vtkKSDLModelDisplayNode*> displays;
+  for (int i = 0; i < 3; ++i)
+  {
+    models.push_back(addCube(view.Scene, colors[i], 20.0 * (i + 1)));
+    displays.push_back(vtkKSDLModelDisplayNode::SafeDownCast(models.back()->GetDisplayNode()));
+  }
+  // The pixel of the square's edge x mm right of the centre (drawn at the
+  // display coordinate of its point, which falls on the pixels' border: the
+  // pixel left of it), \a dx pixels further along the row.
+  std::vector<unsigned char> rgb;
+  auto colorAt = [&](double x, int dx = 0) {
+    const double ras[3] = { x, 0.0, 0.0 };
+    double xyz[3];
+    vtkKSDLAbstractSliceViewDisplayableManager::ConvertRASToXYZ(view.sliceNode(), ras, xyz);
+    const int px = int(std::floor(xyz[0])) + dx;
+    const int py = int(std::floor(xyz[1]));
+    const unsigned char* p = &rgb[3 * (py * 120 + px)];
+    return std::array<int, 3>{ p[0], p[1], p[2] };
+  };
+  auto near = [](const std::array<int, 3>& found, int r, int g, int b) {
+    return std::abs(found[0] - r) <= 2 && std::abs(found[1] - g) <= 2 && std::abs(found[2] - b) <= 2;
+  };
+  auto text = [](const std::array<int, 3>& c) { return QString("%1 %2 %3").arg(c[0]).arg(c[1]).arg(c[2]); };
+  rgb = view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 1);
+  QVERIFY2(near(colorAt(10.0), 255, 0, 0), qPrintable(text(colorAt(10.0))));
+  QVERIFY2(near(colorAt(20.0), 0, 255, 0), qPrintable(text(colorAt(20.0))));
+  QVERIFY2(near(colorAt(30.0), 0, 0, 255), qPrintable(text(colorAt(30.0))));
+
+  // The middle one yellow at half opacity; the others as they were.
+  displays[1]->SetColor(1.0, 1.0, 0.0);
+  displays[1]->SetSliceIntersectionOpacity(0.5);
+  rgb = view.frame();
+  QVERIFY2(near(colorAt(20.0), 128, 128, 0), qPrintable(text(colorAt(20.0))));
+  QVERIFY2(near(colorAt(10.0), 255, 0, 0), qPrintable(text(colorAt(10.0))));
+  QVERIFY2(near(colorAt(30.0), 0, 0, 255), qPrintable(text(colorAt(30.0))));
+
+  // The inner one 5 pixels wide: drawn 2 pixels either side of its edge, by
+  // an actor of that width; the outer one still 1 pixel wide.
+  QVERIFY(colorAt(10.0, 2)[0] == 0);
+  displays[0]->SetSliceIntersectionThickness(5);
+  rgb = view.frame();
+  QCOMPARE(manager->GetNumberOfActors(), 2);
+  QVERIFY2(near(colorAt(10.0, 2), 255, 0, 0), qPrintable(text(colorAt(10.0, 2))));
+  QVERIFY2(near(colorAt(10.0, -2), 255, 0, 0), qPrintable(text(colorAt(10.0, -2))));
+  QVERIFY(colorAt(30.0, 2)[2] == 0);
+  QVERIFY(near(colorAt(30.0), 0, 0, 255));
+
+  // The outer one in a folder giving its colour (white) and opacity (a
+  // quarter, times the model's own half).
+  displays[2]->SetSliceIntersectionOpacity(0.5);
+  vtkIdType modelItem = 0;
+  vtkKSDLFolderDisplayNode* folder = putInNewFolder(view.Scene, models[2], modelItem);
+  QVERIFY(folder);
+  int wasModifying = folder->StartModify();
+  folder->SetColor(1.0, 1.0, 1.0);
+  folder->SetOpacity(0.25);
+  folder->SetApplyDisplayPropertiesOnBranch(true);
+  folder->EndModify(wasModifying);
+  rgb = view.frame();
+  QVERIFY2(near(colorAt(30.0), 32, 32, 32), qPrintable(text(colorAt(30.0))));
+  QVERIFY2(near(colorAt(20.0), 128, 128, 0), qPrintable(text(colorAt(20.0))));
+  QVERIFY2(near(colorAt(10.0), 255, 0, 0), qPrintable(text(colorAt(10.0))));
+
+  // The middle one shown in another view only: gone from this one alone.
+  vtkNew<vtkKSDLSliceNode> otherView;
+  otherView->SetLayoutName("Other");
+  view.Scene->AddNode(otherView);
+  displays[1]->AddViewNodeID(otherView->GetID());
+  rgb = view.frame();
+  QVERIFY2(near(colorAt(20.0), 0, 0, 0), qPrintable(text(colorAt(20.0))));
+  QVERIFY(near(colorAt(10.0), 255, 0, 0));
+  displays[1]->AddViewNodeID(view.sliceNode()->GetID());
+  rgb = view.frame();
+  QVERIFY2(near(colorAt(20.0), 128, 128, 0), qPrintable(text(colorAt(20.0))));
 }
 
 //----------------------------------------------------------------------------
