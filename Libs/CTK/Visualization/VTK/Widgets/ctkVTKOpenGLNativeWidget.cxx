@@ -128,7 +128,8 @@ public:
     if (multisampled)
     {
       const int* size = this->RenderFramebuffer->GetLastSize();
-      resolve->PopulateFramebuffer(size[0], size[1], true, 1, VTK_UNSIGNED_CHAR, true, 32, 0, this->StencilCapable != 0);
+      resolve->PopulateFramebuffer(size[0], size[1], true, 1, VTK_UNSIGNED_CHAR, true, 32, 0,
+        this->StencilCapable != 0);
     }
     else
     {
