@@ -14,12 +14,17 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
+
 //----------------------------------------------------------------------------
 vtkKSDLAbstractDisplayableManager::vtkKSDLAbstractDisplayableManager()
 {
   this->NodesCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->NodesCallbackCommand->SetClientData(this);
   this->NodesCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
+  this->ViewNodeCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->ViewNodeCallbackCommand->SetClientData(this);
+  this->ViewNodeCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
   this->SceneCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->SceneCallbackCommand->SetClientData(this);
   this->SceneCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::SceneCallback);
@@ -43,6 +48,7 @@ vtkKSDLAbstractDisplayableManager::~vtkKSDLAbstractDisplayableManager()
   }
   // Callbacks may still be referenced by subjects that outlive us: detach.
   this->NodesCallbackCommand->SetClientData(nullptr);
+  this->ViewNodeCallbackCommand->SetClientData(nullptr);
   this->SceneCallbackCommand->SetClientData(nullptr);
   this->RenderCallbackCommand->SetClientData(nullptr);
 }
@@ -136,7 +142,7 @@ void vtkKSDLAbstractDisplayableManager::SetKSDLDisplayableNode(vtkKSDLNode* view
   this->DisplayableNode = viewNode;
   if (viewNode)
   {
-    this->DisplayableNodeTag = viewNode->AddObserver(vtkCommand::ModifiedEvent, this->NodesCallbackCommand);
+    this->DisplayableNodeTag = viewNode->AddObserver(vtkCommand::ModifiedEvent, this->ViewNodeCallbackCommand);
   }
   this->SetKSDLScene(viewNode ? viewNode->GetScene() : nullptr);
   this->CreateIfReady();
@@ -299,10 +305,13 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
   {
     return;
   }
-  const std::vector<unsigned long> wanted =
-    events.empty() ? std::vector<unsigned long>{ vtkCommand::ModifiedEvent } : events;
+  static const std::vector<unsigned long> modified{ vtkCommand::ModifiedEvent };
+  const std::vector<unsigned long>& wanted = events.empty() ? modified : events;
+  auto list = std::find(this->ObservedEventLists.begin(), this->ObservedEventLists.end(), wanted);
+  const auto index = static_cast<unsigned int>(list - this->ObservedEventLists.begin());
   auto it = this->ObservedNodes.find(node);
-  if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == wanted)
+  if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == index &&
+      list != this->ObservedEventLists.end())
   {
     // Already observed so. Managers observe again on every update, often from
     // inside an event of that very node: taking the observers off and on again
@@ -310,12 +319,16 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
     return;
   }
   this->UnobserveNode(node);
+  if (list == this->ObservedEventLists.end())
+  {
+    this->ObservedEventLists.push_back(wanted);
+  }
   NodeObservation& observation = this->ObservedNodes[node];
   observation.Node = node;
-  observation.Events = wanted;
+  observation.Events = index;
   for (unsigned long event : wanted)
   {
-    observation.Tags.push_back(node->AddObserver(event, this->NodesCallbackCommand));
+    node->AddObserver(event, this->NodesCallbackCommand);
   }
 }
 
@@ -329,9 +342,11 @@ void vtkKSDLAbstractDisplayableManager::UnobserveNode(vtkKSDLNode* node)
   }
   if (vtkKSDLNode* alive = it->second.Node)
   {
-    for (unsigned long tag : it->second.Tags)
+    // The command is this manager's for the nodes it observes only: removing
+    // it from the events takes off exactly the observers ObserveNode() added.
+    for (unsigned long event : this->ObservedEventLists[it->second.Events])
     {
-      alive->RemoveObserver(tag);
+      alive->RemoveObservers(event, this->NodesCallbackCommand);
     }
   }
   this->ObservedNodes.erase(it);
