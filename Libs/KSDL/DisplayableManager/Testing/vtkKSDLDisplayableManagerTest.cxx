@@ -72,6 +72,8 @@
 #include <vtkTextActor.h>
 #include <vtkCamera.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkInformation.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkMath.h>
 #include <vtkSphereSource.h>
 #include <vtkFollower.h>
@@ -624,6 +626,7 @@ private slots:
   void modelSliceManyModelsFewActors();
   void modelSliceColorsPerModel();
   void modelActorsKeptAcrossChanges();
+  void modelMeshDrawnWithoutRunningItsPipeline();
   void modelActorsMadeOnceAfterABatch();
   void volumeGlyphs();
   void rulerLength_data();
@@ -904,6 +907,61 @@ void vtkKSDLDisplayableManagerTester::rebuildAtRenderStartAsksNoSecondRender()
   setup.Window->Render();
   QCOMPARE(manager->Updates, 2);
   QCOMPARE(requests, 3);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelMeshDrawnWithoutRunningItsPipeline()
+{
+  // A model's mesh is drawn, measured for the clipping range and drawn again
+  // when it changes in place or is replaced, without the view running the
+  // mesh's producer (each run leaves the producer's requests behind).
+  ModelViewSetup setup;
+  QVERIFY(setup.Registered && setup.Manager);
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* model = addCube(setup.Scene, red, 10.0);
+  vtkActor* actor = setup.Manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  QVERIFY(actor && vtkPolyDataMapper::SafeDownCast(actor->GetMapper()));
+  setup.Renderer->ResetCamera();
+  setup.Window->Render();
+  setup.Renderer->ResetCameraClippingRange();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+  auto ran = [&]() {
+    vtkInformation* input = actor->GetMapper()->GetInputInformation();
+    return input && input->Has(vtkStreamingDemandDrivenPipeline::UPDATE_PIECE_NUMBER());
+  };
+  QVERIFY(!ran());
+  double bounds[6];
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[1] - bounds[0], 10.0);
+
+  // Moved in place: the bounds and the picture follow.
+  vtkPolyData* mesh = model->GetPolyData();
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    points->SetPoint(i, p[0] + 1000.0, p[1], p[2]);
+  }
+  points->Modified();
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[0], 995.0);
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] < 50);
+
+  // Replaced by a larger cube at the first place: drawn there.
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(20.0);
+  cube->SetYLength(20.0);
+  cube->SetZLength(20.0);
+  cube->Update();
+  model->SetAndObservePolyData(cube->GetOutput());
+  actor = setup.Manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[1] - bounds[0], 20.0);
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+  QVERIFY(!ran());
 }
 
 //----------------------------------------------------------------------------
