@@ -24,7 +24,7 @@ vtkKSDLAbstractDisplayableManager::vtkKSDLAbstractDisplayableManager()
   this->NodesCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
   this->ViewNodeCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->ViewNodeCallbackCommand->SetClientData(this);
-  this->ViewNodeCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
+  this->ViewNodeCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::ViewNodeCallback);
   this->SceneCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->SceneCallbackCommand->SetClientData(this);
   this->SceneCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::SceneCallback);
@@ -326,10 +326,10 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
   NodeObservation& observation = this->ObservedNodes[node];
   observation.Node = node;
   observation.Events = index;
-  for (unsigned long event : wanted)
-  {
-    node->AddObserver(event, this->NodesCallbackCommand);
-  }
+  // One observer of every event of the node, whatever the number of events
+  // wanted (managers observe thousands of nodes for three or four events
+  // each, in every view): NodesCallback passes on the ones wanted.
+  node->AddObserver(vtkCommand::AnyEvent, this->NodesCallbackCommand);
 }
 
 //----------------------------------------------------------------------------
@@ -343,11 +343,8 @@ void vtkKSDLAbstractDisplayableManager::UnobserveNode(vtkKSDLNode* node)
   if (vtkKSDLNode* alive = it->second.Node)
   {
     // The command is this manager's for the nodes it observes only: removing
-    // it from the events takes off exactly the observers ObserveNode() added.
-    for (unsigned long event : this->ObservedEventLists[it->second.Events])
-    {
-      alive->RemoveObservers(event, this->NodesCallbackCommand);
-    }
+    // it takes off exactly the observer ObserveNode() added.
+    alive->RemoveObservers(vtkCommand::AnyEvent, this->NodesCallbackCommand);
   }
   this->ObservedNodes.erase(it);
 }
@@ -389,6 +386,43 @@ void vtkKSDLAbstractDisplayableManager::ProcessKSDLSceneEvents(vtkObject* caller
 
 //----------------------------------------------------------------------------
 void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
+{
+  auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData);
+  if (!self)
+  {
+    return;
+  }
+  // The events of an observed node the manager asked for, each as many times
+  // as it was asked for, while the node stays observed for them (the lists
+  // are only ever added to: an index stays valid while the manager handles
+  // the event).
+  auto* node = static_cast<vtkKSDLNode*>(caller);
+  auto it = self->ObservedNodes.find(node);
+  if (it == self->ObservedNodes.end())
+  {
+    return;
+  }
+  const unsigned int list = it->second.Events;
+  const size_t count = self->ObservedEventLists[list].size();
+  for (size_t k = 0; k < count; ++k)
+  {
+    const unsigned long wanted = self->ObservedEventLists[list][k];
+    if (wanted != event && wanted != vtkCommand::AnyEvent)
+    {
+      continue;
+    }
+    self->ProcessKSDLNodesEvents(caller, event, callData);
+    it = self->ObservedNodes.find(node);
+    if (it == self->ObservedNodes.end() || it->second.Events != list)
+    {
+      return;
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::ViewNodeCallback(vtkObject* caller, unsigned long event, void* clientData,
   void* callData)
 {
   if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))

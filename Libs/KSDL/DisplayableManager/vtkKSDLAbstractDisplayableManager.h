@@ -146,6 +146,7 @@ private:
   void operator=(const vtkKSDLAbstractDisplayableManager&) = delete;
 
   static void NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  static void ViewNodeCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void RenderCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void CreateIfReady();
@@ -157,7 +158,7 @@ private:
   vtkSmartPointer<vtkKSDLScene> Scene;
   /// Events of the nodes observed with ObserveNode(): a command of their own
   /// (not the view node's), so that taking a node's observation off is
-  /// removing this command from the node's events.
+  /// removing this command from the node.
   vtkSmartPointer<vtkCallbackCommand> NodesCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> ViewNodeCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> SceneCallbackCommand;

@@ -2437,10 +2437,14 @@ void vtkKSDLDisplayableManagerTester::observedNodesTakenOffExactly()
   QCOMPARE(manager->Seen[node], 2);
   node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
   QCOMPARE(manager->Seen[node], 3);
+  // An event asked for twice is seen twice.
+  manager->Watch(node, { vtkKSDLNode::ReferenceAddedEvent, vtkKSDLNode::ReferenceAddedEvent });
+  node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
+  QCOMPARE(manager->Seen[node], 5);
   manager->Unwatch(node);
   node->Modified();
   node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
-  QCOMPARE(manager->Seen[node], 3);
+  QCOMPARE(manager->Seen[node], 5);
   QCOMPARE(otherSeen, 3);
   QVERIFY(!node->HasObserver(vtkKSDLNode::ReferenceAddedEvent));
 
@@ -2453,7 +2457,7 @@ void vtkKSDLDisplayableManagerTester::observedNodesTakenOffExactly()
   manager->Watch(node);
   manager->UnwatchAll();
   node->Modified();
-  QCOMPARE(manager->Seen[node], 3);
+  QCOMPARE(manager->Seen[node], 5);
   QCOMPARE(otherSeen, 4);
   manager->Watch(node, { vtkKSDLNode::ReferenceAddedEvent });
   QVERIFY(node->HasObserver(vtkKSDLNode::ReferenceAddedEvent));
@@ -2465,9 +2469,9 @@ void vtkKSDLDisplayableManagerTester::observedNodesTakenOffExactly()
 //----------------------------------------------------------------------------
 void vtkKSDLDisplayableManagerTester::observedNodesHoldLittle()
 {
-  // What a manager holds for each node it observes, beyond the observers the
-  // nodes hold: a map entry and the node's weak reference, whatever the
-  // number of events (managers observe thousands of nodes).
+  // What observing a node for four events costs, beyond one observer the
+  // node holds: the manager's map entry and the node's weak reference
+  // (managers observe thousands of nodes, for three or four events each).
   const int count = 2000;
   const std::vector<unsigned long> events = { vtkCommand::ModifiedEvent, vtkKSDLNode::ReferenceAddedEvent,
     vtkKSDLNode::ReferenceModifiedEvent, vtkKSDLNode::ReferenceRemovedEvent };
@@ -2480,14 +2484,11 @@ void vtkKSDLDisplayableManagerTester::observedNodesHoldLittle()
   }
   vtkNew<vtkTestObservingDisplayableManager> manager;
   vtkNew<vtkCallbackCommand> plain;
-  // The same observers added straight to other nodes: what VTK itself holds.
+  // One observer added straight to each of other nodes: what VTK holds for it.
   const size_t plainBefore = mallinfo2().uordblks;
   for (const auto& node : plainNodes)
   {
-    for (unsigned long event : events)
-    {
-      node->AddObserver(event, plain);
-    }
+    node->AddObserver(vtkCommand::ModifiedEvent, plain);
   }
   const size_t plainBytes = mallinfo2().uordblks - plainBefore;
   const size_t before = mallinfo2().uordblks;
