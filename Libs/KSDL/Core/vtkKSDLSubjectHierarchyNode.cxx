@@ -1630,8 +1630,8 @@ void vtkKSDLSubjectHierarchyNode::OnSceneEvent(vtkObject* caller, unsigned long 
 void vtkKSDLSubjectHierarchyNode::OnDataNodeEvent(vtkObject* caller, unsigned long eid, void* clientData,
   void* callData)
 {
-  if (eid != vtkKSDL::NodeIDChangedEvent && eid != vtkKSDL::NodeModifiedEvent &&
-      eid != vtkKSDL::DisplayModifiedEvent && eid != vtkKSDL::TransformModifiedEvent)
+  if (eid != vtkKSDL::NodeIDChangedEvent && eid != vtkKSDL::NodeModifiedEvent && eid != vtkKSDL::DisplayModifiedEvent &&
+      eid != vtkKSDL::TransformModifiedEvent)
   {
     return;
   }
