@@ -451,11 +451,14 @@ void vtkKSDLSubjectHierarchyNode::RemoveItemInternal(vtkIdType itemID)
   {
     this->ItemByDataNodeID.erase(dataNodeID);
     auto observed = this->ObservedDataNodes.find(dataNodeID);
-    if (observed != this->ObservedDataNodes.end() && observed->second.first)
+    if (observed != this->ObservedDataNodes.end())
     {
-      this->UnobserveDataNode(observed->second.first);
+      if (vtkKSDLNode* dataNode = observed->second)
+      {
+        dataNode->RemoveObservers(vtkCommand::AnyEvent, this->DataNodeCallback);
+      }
+      this->ObservedDataNodes.erase(observed);
     }
-    this->ObservedDataNodes.erase(dataNodeID);
   }
   this->Items.erase(itemID);
   this->MTime.Modified();
@@ -1548,15 +1551,10 @@ void vtkKSDLSubjectHierarchyNode::ObserveDataNode(vtkKSDLNode* node)
   {
     return;
   }
-  std::vector<unsigned long> tags;
-  for (unsigned long event :
-    { static_cast<unsigned long>(vtkKSDL::NodeModifiedEvent), static_cast<unsigned long>(vtkKSDL::DisplayModifiedEvent),
-      static_cast<unsigned long>(vtkKSDL::TransformModifiedEvent),
-      static_cast<unsigned long>(vtkKSDL::NodeIDChangedEvent) })
-  {
-    tags.push_back(node->AddObserver(event, this->DataNodeCallback));
-  }
-  this->ObservedDataNodes[node->GetID()] = std::make_pair(vtkWeakPointer<vtkKSDLNode>(node), tags);
+  // One observer of every event (the tree follows four of them): a scene
+  // holds thousands of data nodes.
+  node->AddObserver(vtkCommand::AnyEvent, this->DataNodeCallback);
+  this->ObservedDataNodes[node->GetID()] = node;
 }
 
 //----------------------------------------------------------------------------
@@ -1566,18 +1564,16 @@ void vtkKSDLSubjectHierarchyNode::UnobserveDataNode(vtkKSDLNode* node)
   {
     return;
   }
-  for (auto it = this->ObservedDataNodes.begin(); it != this->ObservedDataNodes.end(); ++it)
+  auto it = node->GetID() ? this->ObservedDataNodes.find(node->GetID()) : this->ObservedDataNodes.end();
+  if (it == this->ObservedDataNodes.end() || it->second != node)
   {
-    if (it->second.first == node)
-    {
-      for (unsigned long tag : it->second.second)
-      {
-        node->RemoveObserver(tag);
-      }
-      it->second.second.clear();
-      this->ObservedDataNodes.erase(it);
-      return;
-    }
+    it = std::find_if(this->ObservedDataNodes.begin(), this->ObservedDataNodes.end(),
+      [node](const auto& entry) { return entry.second == node; });
+  }
+  if (it != this->ObservedDataNodes.end())
+  {
+    node->RemoveObservers(vtkCommand::AnyEvent, this->DataNodeCallback);
+    this->ObservedDataNodes.erase(it);
   }
 }
 
@@ -1586,12 +1582,9 @@ void vtkKSDLSubjectHierarchyNode::UnobserveAllDataNodes()
 {
   for (auto& entry : this->ObservedDataNodes)
   {
-    if (vtkKSDLNode* node = entry.second.first)
+    if (vtkKSDLNode* node = entry.second)
     {
-      for (unsigned long tag : entry.second.second)
-      {
-        node->RemoveObserver(tag);
-      }
+      node->RemoveObservers(vtkCommand::AnyEvent, this->DataNodeCallback);
     }
   }
   this->ObservedDataNodes.clear();
@@ -1637,6 +1630,11 @@ void vtkKSDLSubjectHierarchyNode::OnSceneEvent(vtkObject* caller, unsigned long 
 void vtkKSDLSubjectHierarchyNode::OnDataNodeEvent(vtkObject* caller, unsigned long eid, void* clientData,
   void* callData)
 {
+  if (eid != vtkKSDL::NodeIDChangedEvent && eid != vtkKSDL::NodeModifiedEvent && eid != vtkKSDL::DisplayModifiedEvent &&
+      eid != vtkKSDL::TransformModifiedEvent)
+  {
+    return;
+  }
   vtkKSDLSubjectHierarchyNode* self = static_cast<vtkKSDLSubjectHierarchyNode*>(clientData);
   vtkKSDLNode* node = vtkKSDLNode::SafeDownCast(caller);
   if (!self || !node)

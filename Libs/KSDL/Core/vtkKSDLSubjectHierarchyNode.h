@@ -345,8 +345,9 @@ protected:
   vtkCallbackCommand* SceneCallback = nullptr;
   vtkCallbackCommand* DataNodeCallback = nullptr;
   vtkKSDLScene* ObservedScene = nullptr;
-  /// Observed data nodes by ID, with their observer tags.
-  std::map<std::string, std::pair<vtkWeakPointer<vtkKSDLNode>, std::vector<unsigned long>>> ObservedDataNodes;
+  /// Observed data nodes by ID. Each holds one observer of the tree, of all
+  /// its events (OnDataNodeEvent takes the ones the tree follows).
+  std::map<std::string, vtkWeakPointer<vtkKSDLNode>> ObservedDataNodes;
 
 private:
   vtkKSDLSubjectHierarchyNode(const vtkKSDLSubjectHierarchyNode&) = delete;

@@ -14,12 +14,17 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
+
 //----------------------------------------------------------------------------
 vtkKSDLAbstractDisplayableManager::vtkKSDLAbstractDisplayableManager()
 {
   this->NodesCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->NodesCallbackCommand->SetClientData(this);
   this->NodesCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::NodesCallback);
+  this->ViewNodeCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
+  this->ViewNodeCallbackCommand->SetClientData(this);
+  this->ViewNodeCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::ViewNodeCallback);
   this->SceneCallbackCommand = vtkSmartPointer<vtkCallbackCommand>::New();
   this->SceneCallbackCommand->SetClientData(this);
   this->SceneCallbackCommand->SetCallback(&vtkKSDLAbstractDisplayableManager::SceneCallback);
@@ -43,6 +48,7 @@ vtkKSDLAbstractDisplayableManager::~vtkKSDLAbstractDisplayableManager()
   }
   // Callbacks may still be referenced by subjects that outlive us: detach.
   this->NodesCallbackCommand->SetClientData(nullptr);
+  this->ViewNodeCallbackCommand->SetClientData(nullptr);
   this->SceneCallbackCommand->SetClientData(nullptr);
   this->RenderCallbackCommand->SetClientData(nullptr);
 }
@@ -136,7 +142,7 @@ void vtkKSDLAbstractDisplayableManager::SetKSDLDisplayableNode(vtkKSDLNode* view
   this->DisplayableNode = viewNode;
   if (viewNode)
   {
-    this->DisplayableNodeTag = viewNode->AddObserver(vtkCommand::ModifiedEvent, this->NodesCallbackCommand);
+    this->DisplayableNodeTag = viewNode->AddObserver(vtkCommand::ModifiedEvent, this->ViewNodeCallbackCommand);
   }
   this->SetKSDLScene(viewNode ? viewNode->GetScene() : nullptr);
   this->CreateIfReady();
@@ -299,10 +305,13 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
   {
     return;
   }
-  const std::vector<unsigned long> wanted =
-    events.empty() ? std::vector<unsigned long>{ vtkCommand::ModifiedEvent } : events;
+  static const std::vector<unsigned long> modified{ vtkCommand::ModifiedEvent };
+  const std::vector<unsigned long>& wanted = events.empty() ? modified : events;
+  auto list = std::find(this->ObservedEventLists.begin(), this->ObservedEventLists.end(), wanted);
+  const auto index = static_cast<unsigned int>(list - this->ObservedEventLists.begin());
   auto it = this->ObservedNodes.find(node);
-  if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == wanted)
+  if (it != this->ObservedNodes.end() && it->second.Node == node && it->second.Events == index &&
+      list != this->ObservedEventLists.end())
   {
     // Already observed so. Managers observe again on every update, often from
     // inside an event of that very node: taking the observers off and on again
@@ -310,13 +319,17 @@ void vtkKSDLAbstractDisplayableManager::ObserveNode(vtkKSDLNode* node, const std
     return;
   }
   this->UnobserveNode(node);
+  if (list == this->ObservedEventLists.end())
+  {
+    this->ObservedEventLists.push_back(wanted);
+  }
   NodeObservation& observation = this->ObservedNodes[node];
   observation.Node = node;
-  observation.Events = wanted;
-  for (unsigned long event : wanted)
-  {
-    observation.Tags.push_back(node->AddObserver(event, this->NodesCallbackCommand));
-  }
+  observation.Events = index;
+  // One observer of every event of the node, whatever the number of events
+  // wanted (managers observe thousands of nodes for three or four events
+  // each, in every view): NodesCallback passes on the ones wanted.
+  node->AddObserver(vtkCommand::AnyEvent, this->NodesCallbackCommand);
 }
 
 //----------------------------------------------------------------------------
@@ -329,10 +342,9 @@ void vtkKSDLAbstractDisplayableManager::UnobserveNode(vtkKSDLNode* node)
   }
   if (vtkKSDLNode* alive = it->second.Node)
   {
-    for (unsigned long tag : it->second.Tags)
-    {
-      alive->RemoveObserver(tag);
-    }
+    // The command is this manager's for the nodes it observes only: removing
+    // it takes off exactly the observer ObserveNode() added.
+    alive->RemoveObservers(vtkCommand::AnyEvent, this->NodesCallbackCommand);
   }
   this->ObservedNodes.erase(it);
 }
@@ -374,6 +386,43 @@ void vtkKSDLAbstractDisplayableManager::ProcessKSDLSceneEvents(vtkObject* caller
 
 //----------------------------------------------------------------------------
 void vtkKSDLAbstractDisplayableManager::NodesCallback(vtkObject* caller, unsigned long event, void* clientData,
+  void* callData)
+{
+  auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData);
+  if (!self)
+  {
+    return;
+  }
+  // The events of an observed node the manager asked for, each as many times
+  // as it was asked for, while the node stays observed for them (the lists
+  // are only ever added to: an index stays valid while the manager handles
+  // the event).
+  auto* node = static_cast<vtkKSDLNode*>(caller);
+  auto it = self->ObservedNodes.find(node);
+  if (it == self->ObservedNodes.end())
+  {
+    return;
+  }
+  const unsigned int list = it->second.Events;
+  const size_t count = self->ObservedEventLists[list].size();
+  for (size_t k = 0; k < count; ++k)
+  {
+    const unsigned long wanted = self->ObservedEventLists[list][k];
+    if (wanted != event && wanted != vtkCommand::AnyEvent)
+    {
+      continue;
+    }
+    self->ProcessKSDLNodesEvents(caller, event, callData);
+    it = self->ObservedNodes.find(node);
+    if (it == self->ObservedNodes.end() || it->second.Events != list)
+    {
+      return;
+    }
+  }
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLAbstractDisplayableManager::ViewNodeCallback(vtkObject* caller, unsigned long event, void* clientData,
   void* callData)
 {
   if (auto* self = static_cast<vtkKSDLAbstractDisplayableManager*>(clientData))

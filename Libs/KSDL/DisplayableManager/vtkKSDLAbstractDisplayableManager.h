@@ -146,6 +146,7 @@ private:
   void operator=(const vtkKSDLAbstractDisplayableManager&) = delete;
 
   static void NodesCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+  static void ViewNodeCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void SceneCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   static void RenderCallback(vtkObject* caller, unsigned long event, void* clientData, void* callData);
   void CreateIfReady();
@@ -155,18 +156,24 @@ private:
   vtkSmartPointer<vtkKSDLApplicationLogic> ApplicationLogic;
   vtkSmartPointer<vtkKSDLNode> DisplayableNode;
   vtkSmartPointer<vtkKSDLScene> Scene;
+  /// Events of the nodes observed with ObserveNode(): a command of their own
+  /// (not the view node's), so that taking a node's observation off is
+  /// removing this command from the node.
   vtkSmartPointer<vtkCallbackCommand> NodesCallbackCommand;
+  vtkSmartPointer<vtkCallbackCommand> ViewNodeCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> SceneCallbackCommand;
   vtkSmartPointer<vtkCallbackCommand> RenderCallbackCommand;
   bool UpdateBeforeRenderRequested = false;
   bool UpdatingAtRenderStart = false;
+  /// A manager observes thousands of nodes with a few lists of events: each
+  /// observed node holds the index of its list among the manager's lists.
   struct NodeObservation
   {
     vtkWeakPointer<vtkKSDLNode> Node;
-    std::vector<unsigned long> Events;
-    std::vector<unsigned long> Tags;
+    unsigned int Events = 0;
   };
   std::map<vtkKSDLNode*, NodeObservation> ObservedNodes;
+  std::vector<std::vector<unsigned long>> ObservedEventLists;
   unsigned long DisplayableNodeTag = 0;
   bool Created = false;
   bool UpdateFromKSDLRequested = false;

@@ -400,6 +400,13 @@ void vtkKSDLModelDisplayableManager::UpdateModel(vtkKSDLModelNode* model)
     }
     vtkInternal::Pipeline& pipeline = existing->second;
     pipeline.Mapper->SetInputDataObject(mesh);
+    // The mesh is the model's own data, not the output of a pipeline to run:
+    // a poly data mapper draws it and measures its bounds as it stands (the
+    // mesh changed in place is drawn again by its time stamp). Running the
+    // mesh's producer at every render and every reset of the clipping range
+    // would make each model keep about 4 kB of pipeline requests. The data
+    // set mapper runs its own surface filter, which needs the pipeline.
+    pipeline.Mapper->SetStatic(polyData ? 1 : 0);
     pipeline.Actor->SetUserMatrix(modelToWorld);
 
     // A hidden folder above the model hides it; a folder that applies its

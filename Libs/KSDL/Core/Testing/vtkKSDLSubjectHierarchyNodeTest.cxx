@@ -132,6 +132,7 @@ private slots:
   void dataNodeLeavesScene_data();
   void dataNodeLeavesScene();
   void namesAndAttributes();
+  void dataNodeEventsFollowed();
   void ownerAndVisibility();
   void showItemsInView();
   void sceneFileRoundTrip();
@@ -581,6 +582,49 @@ void vtkKSDLSubjectHierarchyNodeTester::dataNodeLeavesScene()
   recorder.Records.clear();
   scene->RemoveNode(AddTextNode(scene, "Unrelated"));
   QVERIFY(recorder.Records.empty());
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLSubjectHierarchyNodeTester::dataNodeEventsFollowed()
+{
+  // The tree follows its data nodes' name, display, transform and ID
+  // changes, each once, and no other event of theirs; an item removed, or
+  // the tree gone, follows its node no longer.
+  vtkNew<vtkKSDLScene> scene;
+  vtkKSDLSubjectHierarchyNode* shNode = vtkKSDLSubjectHierarchyNode::ResolveSubjectHierarchy(scene);
+  vtkKSDLTextNode* node = AddTextNode(scene, "Data");
+  const vtkIdType item = shNode->CreateItem(shNode->GetSceneItemID(), node);
+  QVERIFY(item != vtkKSDLSubjectHierarchyNode::INVALID_ITEM_ID);
+  EventRecorder recorder(shNode);
+  node->SetName("Renamed");
+  QCOMPARE(shNode->GetItemName(item), std::string("Renamed"));
+  QCOMPARE(recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, item), 1);
+  node->InvokeEvent(vtkKSDL::DisplayModifiedEvent);
+  QCOMPARE(recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemDisplayModifiedEvent, item), 1);
+  node->InvokeEvent(vtkKSDL::TransformModifiedEvent);
+  QCOMPARE(recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemTransformModifiedEvent, item), 1);
+  const size_t seen = recorder.Records.size();
+  QCOMPARE(seen, size_t(3));
+  node->InvokeEvent(vtkKSDL::NodeReferenceAddedEvent);
+  node->InvokeEvent(vtkCommand::StartEvent);
+  QCOMPARE(recorder.Records.size(), seen);
+  // The node's new ID keeps its item and its observation.
+  node->SetID("vtkKSDLTextNodeRenamed");
+  QCOMPARE(shNode->GetItemByDataNode(node), item);
+  QCOMPARE(shNode->GetItemDataNode(item), static_cast<vtkKSDLNode*>(node));
+  const int modified = recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, item);
+  node->SetName("Again");
+  QCOMPARE(shNode->GetItemName(item), std::string("Again"));
+  QCOMPARE(recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, item), modified + 1);
+
+  shNode->RemoveItem(item, false, false);
+  recorder.Records.clear();
+  node->SetName("Gone");
+  node->InvokeEvent(vtkKSDL::DisplayModifiedEvent);
+  QVERIFY(recorder.Records.empty());
+  const vtkIdType again = shNode->CreateItem(shNode->GetSceneItemID(), node);
+  node->SetName("Back");
+  QCOMPARE(recorder.Count(vtkKSDLSubjectHierarchyNode::SubjectHierarchyItemModifiedEvent, again), 1);
 }
 
 //----------------------------------------------------------------------------

@@ -72,6 +72,8 @@
 #include <vtkTextActor.h>
 #include <vtkCamera.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkInformation.h>
+#include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkMath.h>
 #include <vtkSphereSource.h>
 #include <vtkFollower.h>
@@ -104,7 +106,9 @@
 
 #include <array>
 #include <map>
+#include <malloc.h>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -174,6 +178,29 @@ protected:
   }
 };
 vtkStandardNewMacro(vtkTestReobservingDisplayableManager);
+
+// A manager that observes the nodes it is given for the events it is given,
+// counting the events it sees by node.
+class vtkTestObservingDisplayableManager : public vtkKSDLAbstractThreeDViewDisplayableManager
+{
+public:
+  static vtkTestObservingDisplayableManager* New();
+  vtkTypeMacro(vtkTestObservingDisplayableManager, vtkKSDLAbstractThreeDViewDisplayableManager);
+  void Watch(vtkKSDLNode* node, const std::vector<unsigned long>& events = {}) { this->ObserveNode(node, events); }
+  void Unwatch(vtkKSDLNode* node) { this->UnobserveNode(node); }
+  void UnwatchAll() { this->UnobserveAllNodes(); }
+  std::map<vtkObject*, int> Seen;
+  int ViewModified = 0;
+
+protected:
+  void OnKSDLDisplayableNodeModifiedEvent(vtkObject*) override { ++this->ViewModified; }
+  void ProcessKSDLNodesEvents(vtkObject* caller, unsigned long event, void* callData) override
+  {
+    this->Superclass::ProcessKSDLNodesEvents(caller, event, callData);
+    ++this->Seen[caller];
+  }
+};
+vtkStandardNewMacro(vtkTestObservingDisplayableManager);
 
 // A manager that rebuilds before the next render of its renderer, as the
 // managers of many nodes do (segments, transforms).
@@ -588,6 +615,8 @@ private slots:
   void cameraManagerSyncsNode();
   void cameraManagerFollowsTheViewsCamera();
   void observingAgainInsideNodeEvent();
+  void observedNodesTakenOffExactly();
+  void observedNodesHoldLittle();
   void orthographicFramesPerspectiveView();
   void threeDStyleRotateZoomPan();
   void modelSliceIntersection();
@@ -597,6 +626,7 @@ private slots:
   void modelSliceManyModelsFewActors();
   void modelSliceColorsPerModel();
   void modelActorsKeptAcrossChanges();
+  void modelMeshDrawnWithoutRunningItsPipeline();
   void modelActorsMadeOnceAfterABatch();
   void volumeGlyphs();
   void rulerLength_data();
@@ -877,6 +907,61 @@ void vtkKSDLDisplayableManagerTester::rebuildAtRenderStartAsksNoSecondRender()
   setup.Window->Render();
   QCOMPARE(manager->Updates, 2);
   QCOMPARE(requests, 3);
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::modelMeshDrawnWithoutRunningItsPipeline()
+{
+  // A model's mesh is drawn, measured for the clipping range and drawn again
+  // when it changes in place or is replaced, without the view running the
+  // mesh's producer (each run leaves the producer's requests behind).
+  ModelViewSetup setup;
+  QVERIFY(setup.Registered && setup.Manager);
+  const double red[3] = { 1.0, 0.0, 0.0 };
+  vtkKSDLModelNode* model = addCube(setup.Scene, red, 10.0);
+  vtkActor* actor = setup.Manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  QVERIFY(actor && vtkPolyDataMapper::SafeDownCast(actor->GetMapper()));
+  setup.Renderer->ResetCamera();
+  setup.Window->Render();
+  setup.Renderer->ResetCameraClippingRange();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+  auto ran = [&]() {
+    vtkInformation* input = actor->GetMapper()->GetInputInformation();
+    return input && input->Has(vtkStreamingDemandDrivenPipeline::UPDATE_PIECE_NUMBER());
+  };
+  QVERIFY(!ran());
+  double bounds[6];
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[1] - bounds[0], 10.0);
+
+  // Moved in place: the bounds and the picture follow.
+  vtkPolyData* mesh = model->GetPolyData();
+  vtkPoints* points = mesh->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    points->GetPoint(i, p);
+    points->SetPoint(i, p[0] + 1000.0, p[1], p[2]);
+  }
+  points->Modified();
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[0], 995.0);
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] < 50);
+
+  // Replaced by a larger cube at the first place: drawn there.
+  vtkNew<vtkCubeSource> cube;
+  cube->SetXLength(20.0);
+  cube->SetYLength(20.0);
+  cube->SetZLength(20.0);
+  cube->Update();
+  model->SetAndObservePolyData(cube->GetOutput());
+  actor = setup.Manager->GetActorByDisplayNodeID(model->GetDisplayNode()->GetID());
+  actor->GetBounds(bounds);
+  QCOMPARE(bounds[1] - bounds[0], 20.0);
+  setup.Window->Render();
+  QVERIFY(setup.pixel(60, 50)[0] > 200);
+  QVERIFY(!ran());
 }
 
 //----------------------------------------------------------------------------
@@ -2312,6 +2397,114 @@ void vtkKSDLDisplayableManagerTester::observingAgainInsideNodeEvent()
   node->SetText("again");
   QCOMPARE(manager->Seen, 3);
   QCOMPARE(counts.Order, QStringList({ "manager", "probe" }));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::observedNodesTakenOffExactly()
+{
+  // The view node is followed on its own: observing it as well, then no
+  // longer, leaves its modified events reaching the manager as the view's.
+  vtkNew<vtkKSDLScene> scene;
+  vtkNew<vtkKSDLViewNode> view;
+  scene->AddNode(view);
+  auto manager = vtkSmartPointer<vtkTestObservingDisplayableManager>::New();
+  manager->SetKSDLDisplayableNode(view);
+  manager->Watch(view);
+  view->Modified();
+  QCOMPARE(manager->Seen[view], 2); // as the view node, and as an observed node
+  QCOMPARE(manager->ViewModified, 2);
+  manager->Unwatch(view);
+  view->Modified();
+  QCOMPARE(manager->Seen[view], 3);
+  QCOMPARE(manager->ViewModified, 3);
+
+  // Other events replace the ones observed; taking the node off leaves the
+  // node's other observers in place.
+  vtkNew<vtkKSDLTextNode> node;
+  scene->AddNode(node);
+  vtkNew<vtkCallbackCommand> other;
+  int otherSeen = 0;
+  other->SetClientData(&otherSeen);
+  other->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) { ++*static_cast<int*>(clientData); });
+  node->AddObserver(vtkCommand::ModifiedEvent, other);
+  manager->Watch(node, { vtkCommand::ModifiedEvent, vtkKSDLNode::ReferenceAddedEvent });
+  manager->Watch(node, { vtkCommand::ModifiedEvent, vtkKSDLNode::ReferenceAddedEvent }); // unchanged
+  node->Modified();
+  node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
+  QCOMPARE(manager->Seen[node], 2);
+  manager->Watch(node, { vtkKSDLNode::ReferenceAddedEvent });
+  node->Modified();
+  QCOMPARE(manager->Seen[node], 2);
+  node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
+  QCOMPARE(manager->Seen[node], 3);
+  // An event asked for twice is seen twice.
+  manager->Watch(node, { vtkKSDLNode::ReferenceAddedEvent, vtkKSDLNode::ReferenceAddedEvent });
+  node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
+  QCOMPARE(manager->Seen[node], 5);
+  manager->Unwatch(node);
+  node->Modified();
+  node->InvokeEvent(vtkKSDLNode::ReferenceAddedEvent);
+  QCOMPARE(manager->Seen[node], 5);
+  QCOMPARE(otherSeen, 3);
+  QVERIFY(!node->HasObserver(vtkKSDLNode::ReferenceAddedEvent));
+
+  // A node deleted while observed (never in the scene) is let go safely, and
+  // the manager's end takes its observers off the nodes that remain.
+  {
+    vtkNew<vtkKSDLTextNode> shortLived;
+    manager->Watch(shortLived);
+  }
+  manager->Watch(node);
+  manager->UnwatchAll();
+  node->Modified();
+  QCOMPARE(manager->Seen[node], 5);
+  QCOMPARE(otherSeen, 4);
+  manager->Watch(node, { vtkKSDLNode::ReferenceAddedEvent });
+  QVERIFY(node->HasObserver(vtkKSDLNode::ReferenceAddedEvent));
+  manager = nullptr;
+  QVERIFY(!node->HasObserver(vtkKSDLNode::ReferenceAddedEvent));
+  QVERIFY(node->HasObserver(vtkCommand::ModifiedEvent, other));
+}
+
+//----------------------------------------------------------------------------
+void vtkKSDLDisplayableManagerTester::observedNodesHoldLittle()
+{
+  // What observing a node for four events costs, beyond one observer the
+  // node holds: the manager's map entry and the node's weak reference
+  // (managers observe thousands of nodes, for three or four events each).
+  const int count = 2000;
+  const std::vector<unsigned long> events = { vtkCommand::ModifiedEvent, vtkKSDLNode::ReferenceAddedEvent,
+    vtkKSDLNode::ReferenceModifiedEvent, vtkKSDLNode::ReferenceRemovedEvent };
+  std::vector<vtkSmartPointer<vtkKSDLTextNode>> nodes;
+  std::vector<vtkSmartPointer<vtkKSDLTextNode>> plainNodes;
+  for (int i = 0; i < count; ++i)
+  {
+    nodes.push_back(vtkSmartPointer<vtkKSDLTextNode>::New());
+    plainNodes.push_back(vtkSmartPointer<vtkKSDLTextNode>::New());
+  }
+  vtkNew<vtkTestObservingDisplayableManager> manager;
+  vtkNew<vtkCallbackCommand> plain;
+  // One observer added straight to each of other nodes: what VTK holds for it.
+  const size_t plainBefore = mallinfo2().uordblks;
+  for (const auto& node : plainNodes)
+  {
+    node->AddObserver(vtkCommand::ModifiedEvent, plain);
+  }
+  const size_t plainBytes = mallinfo2().uordblks - plainBefore;
+  const size_t before = mallinfo2().uordblks;
+  for (const auto& node : nodes)
+  {
+    manager->Watch(node, events);
+  }
+  const size_t bytes = mallinfo2().uordblks - before;
+  QVERIFY(bytes > plainBytes);
+  const double perNode = static_cast<double>(bytes - plainBytes) / count;
+  // A map entry (64 bytes) and the weak reference's slot in the node.
+  QVERIFY2(perNode <= 96.0, qPrintable(QString("%1 bytes a node").arg(perNode)));
+  // Still observed for each of the events.
+  nodes.back()->Modified();
+  nodes.back()->InvokeEvent(vtkKSDLNode::ReferenceRemovedEvent);
+  QCOMPARE(manager->Seen[nodes.back()], 2);
 }
 
 //----------------------------------------------------------------------------
