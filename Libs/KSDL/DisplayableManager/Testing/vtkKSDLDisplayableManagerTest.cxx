@@ -107,8 +107,28 @@
 #include <array>
 #include <map>
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime keeps its own heap, of which it tells the
+// bytes handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <set>
 #include <vector>
+
+
+namespace
+{
+/// The bytes the program's heap holds: the C library's count, or the address
+/// sanitizer's when its allocator has taken the C library's place.
+size_t heapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+} // namespace
 
 namespace
 {
@@ -2485,22 +2505,23 @@ void vtkKSDLDisplayableManagerTester::observedNodesHoldLittle()
   vtkNew<vtkTestObservingDisplayableManager> manager;
   vtkNew<vtkCallbackCommand> plain;
   // One observer added straight to each of other nodes: what VTK holds for it.
-  const size_t plainBefore = mallinfo2().uordblks;
+  const size_t plainBefore = heapBytes();
   for (const auto& node : plainNodes)
   {
     node->AddObserver(vtkCommand::ModifiedEvent, plain);
   }
-  const size_t plainBytes = mallinfo2().uordblks - plainBefore;
-  const size_t before = mallinfo2().uordblks;
+  const size_t plainBytes = heapBytes() - plainBefore;
+  const size_t before = heapBytes();
   for (const auto& node : nodes)
   {
     manager->Watch(node, events);
   }
-  const size_t bytes = mallinfo2().uordblks - before;
+  const size_t bytes = heapBytes() - before;
   QVERIFY(bytes > plainBytes);
   const double perNode = static_cast<double>(bytes - plainBytes) / count;
-  // A map entry (64 bytes) and the weak reference's slot in the node.
-  QVERIFY2(perNode <= 96.0, qPrintable(QString("%1 bytes a node").arg(perNode)));
+  // A map entry (64 bytes) and the weak reference's slot in the node, with
+  // the allocator's rounding (a record per event and its tag took 240).
+  QVERIFY2(perNode <= 128.0, qPrintable(QString("%1 bytes a node").arg(perNode)));
   // Still observed for each of the events.
   nodes.back()->Modified();
   nodes.back()->InvokeEvent(vtkKSDLNode::ReferenceRemovedEvent);
