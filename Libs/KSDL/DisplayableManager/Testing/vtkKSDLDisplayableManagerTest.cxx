@@ -115,7 +115,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <set>
 #include <vector>
 
-
 namespace
 {
 /// The bytes the program's heap holds: the C library's count, or the address
