@@ -1069,28 +1069,62 @@ void qKSDLSubjectHierarchyTreeView::collapseItem(vtkIdType itemID)
 void qKSDLSubjectHierarchyTreeView::onItemExpanded(const QModelIndex& expandedItemIndex)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
-  if (!d->SubjectHierarchyNode || !d->SortFilterModel)
-  {
-    return;
-  }
-  const vtkIdType itemID = d->SortFilterModel->subjectHierarchyItemFromIndex(expandedItemIndex);
-  if (itemID != InvalidItemID)
-  {
-    d->SubjectHierarchyNode->SetItemExpanded(itemID, true);
-  }
+  d->tellExpandedState(expandedItemIndex, true);
 }
 
 void qKSDLSubjectHierarchyTreeView::onItemCollapsed(const QModelIndex& collapsedItemIndex)
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
-  if (!d->SubjectHierarchyNode || !d->SortFilterModel)
+  d->tellExpandedState(collapsedItemIndex, false);
+}
+
+void qKSDLSubjectHierarchyTreeViewPrivate::tellExpandedState(const QModelIndex& index, bool expanded)
+{
+  if (!this->SubjectHierarchyNode || !this->SortFilterModel)
   {
     return;
   }
-  const vtkIdType itemID = d->SortFilterModel->subjectHierarchyItemFromIndex(collapsedItemIndex);
-  if (itemID != InvalidItemID)
+  const vtkIdType itemID = this->SortFilterModel->subjectHierarchyItemFromIndex(index);
+  if (itemID == InvalidItemID)
   {
-    d->SubjectHierarchyNode->SetItemExpanded(itemID, false);
+    return;
+  }
+  if (this->GatherExpandedStates)
+  {
+    this->GatheredExpandedStates.emplace_back(itemID, expanded);
+    return;
+  }
+  this->SubjectHierarchyNode->SetItemExpanded(itemID, expanded);
+}
+
+void qKSDLSubjectHierarchyTreeView::expandToDepth(int depth)
+{
+  Q_D(qKSDLSubjectHierarchyTreeView);
+  // The base class tells expanded() and collapsed() for each row it expands
+  // or collapses (every row down to the depth, leaves included); the node
+  // learns those states once the base class is done.
+  {
+    const QScopedValueRollback<bool> gather(d->GatherExpandedStates, true);
+    this->QTreeView::expandToDepth(depth);
+  }
+  d->tellGatheredExpandedStates();
+}
+
+void qKSDLSubjectHierarchyTreeViewPrivate::tellGatheredExpandedStates()
+{
+  std::vector<std::pair<vtkIdType, bool>> states;
+  states.swap(this->GatheredExpandedStates);
+  vtkKSDLSubjectHierarchyNode* shNode = this->SubjectHierarchyNode;
+  if (!shNode)
+  {
+    return;
+  }
+  // A stable sort: of two states of one item the later one holds.
+  std::stable_sort(states.begin(), states.end(),
+    [](const std::pair<vtkIdType, bool>& a, const std::pair<vtkIdType, bool>& b) { return a.first < b.first; });
+  for (const std::pair<vtkIdType, bool>& state : states)
+  {
+    shNode->SetItemExpanded(state.first, state.second);
   }
 }
 

@@ -186,6 +186,10 @@ public Q_SLOTS:
 
   virtual void expandItem(vtkIdType itemID);
   virtual void collapseItem(vtkIdType itemID);
+  /// Expands the rows down to \a depth and collapses those below, as the
+  /// base class does, and tells the subject hierarchy node the state of every
+  /// row it expanded or collapsed in one pass, in the order of the items.
+  void expandToDepth(int depth);
 
   virtual void selectPluginForCurrentItem();
   virtual void updateSelectPluginActions();

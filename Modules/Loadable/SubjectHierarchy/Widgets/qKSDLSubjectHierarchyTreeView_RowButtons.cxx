@@ -201,7 +201,7 @@ void qKSDLSubjectHierarchyTreeViewPrivate::setupColorButton(const QModelIndex& i
 }
 
 //-----------------------------------------------------------------------------
-void qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
+int qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
 {
   Q_Q(qKSDLSubjectHierarchyTreeView);
   this->CreatedRowButtons = 0;
@@ -267,12 +267,14 @@ void qKSDLSubjectHierarchyTreeViewPrivate::syncRowButtons()
     // The buttons are polished at once instead.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
   }
+  const int created = this->CreatedRowButtons;
   this->CreatedRowButtons = 0;
   if (this->RowButtonsWanted)
   {
     this->RowButtonsWanted = false;
     this->scheduleRowButtonSync();
   }
+  return created;
 }
 
 //-----------------------------------------------------------------------------
@@ -593,15 +595,23 @@ void qKSDLSubjectHierarchyTreeView::updateEditorGeometries()
     return;
   }
   ++d->EditorGeometryPasses;
+  int madeButtons = 0;
+  int rowHeight = -1;
   if (this->isVisible() || !d->ShownOnce)
   {
-    d->syncRowButtons();
+    // With uniform row heights every row has the height of the first one;
+    // the layout has just been done, so the height asks for none.
+    const QModelIndex top = this->indexAt(QPoint(0, 0));
+    rowHeight = this->uniformRowHeights() && top.isValid() ? this->rowHeight(top) : -1;
+    madeButtons = d->syncRowButtons();
   }
   // The base class looks every index widget's row up from the start of its
   // search, in no particular order. The rectangles of the button cells were
   // found in the one pass over the rows in the viewport instead.
   d->RowButtonRectsActive = true;
+  d->RowHeightBeforeNewButtons = madeButtons > 0 ? rowHeight : -1;
   this->QTreeView::updateEditorGeometries();
+  d->RowHeightBeforeNewButtons = -1;
   d->RowButtonRectsActive = false;
   d->RowButtonRects.clear();
 }
@@ -625,6 +635,27 @@ void qKSDLSubjectHierarchyTreeView::doItemsLayout()
 {
   Q_D(qKSDLSubjectHierarchyTreeView);
   const QScopedValueRollback<int> layout(d->Layouts, d->Layouts + 1);
+  const int rowHeightBefore = d->RowHeightBeforeNewButtons;
+  d->RowHeightBeforeNewButtons = -1;
+  if (rowHeightBefore >= 0 && this->uniformRowHeights())
+  {
+    // The layout the new row buttons asked for. The rows are the same and
+    // the base class would give each the height of the first row (its index
+    // widgets included): when that is the height they have, the new layout
+    // would be the old one, made again over every row of the tree (every
+    // row of an expand-all, and at each scroll that brings rows into the
+    // viewport). The index widgets, scroll bars and header are laid out as
+    // the base class does after it laid the rows out.
+    QAbstractItemModel* model = this->QTreeView::model();
+    const QModelIndex first = model ? model->index(0, 0, this->rootIndex()) : QModelIndex();
+    if (first.isValid() && this->indexRowSizeHint(first) == rowHeightBefore)
+    {
+      this->QAbstractItemView::doItemsLayout();
+      return;
+    }
+    // The rows change their height: other rows are in the viewport now.
+    d->scheduleRowButtonSync();
+  }
   this->QTreeView::doItemsLayout();
 }
 

@@ -112,7 +112,8 @@ public:
   // (every layout, expand, collapse and resize) and after each scroll.
   void setupVisibilityButton(const QModelIndex& index);
   void setupColorButton(const QModelIndex& index);
-  void syncRowButtons();
+  /// Returns the number of row buttons it made.
+  int syncRowButtons();
   /// The rows (first column) in the viewport, top down.
   QVector<QModelIndex> rowsInViewport() const;
   /// Asks for a syncRowButtons() and a placement of the index widgets on the
@@ -221,6 +222,26 @@ public:
   bool RowButtonRectsActive = false;
   /// Counts the placements of the index widgets.
   int EditorGeometryPasses = 0;
+  /// While the index widgets are placed after syncRowButtons() made row
+  /// buttons: the row height the view had before them (-1 otherwise). Each
+  /// new index widget asks the view for a layout of all its rows, which the
+  /// placement would carry out at once; doItemsLayout() only places the
+  /// widgets and lays out the scroll bars and the header instead, when the
+  /// rows keep their height.
+  int RowHeightBeforeNewButtons = -1;
+  /// While expandToDepth() expands or collapses the rows (GatherExpandedStates),
+  /// the states the view tells the subject hierarchy node (item, expanded),
+  /// told afterwards in the order of the item IDs. The base class tells each
+  /// row in no particular order; the node finds an item by its ID in an
+  /// ordered tree, and finds the next ID right after the one before far
+  /// faster than a random one.
+  bool GatherExpandedStates = false;
+  std::vector<std::pair<vtkIdType, bool>> GatheredExpandedStates;
+  /// Tells the node the state of the row of \a index (gathers it while
+  /// GatherExpandedStates).
+  void tellExpandedState(const QModelIndex& index, bool expanded);
+  /// Tells the node the gathered states and forgets them.
+  void tellGatheredExpandedStates();
   /// Whether \a index is a cell of the row buttons' columns.
   bool isRowButtonCell(const QModelIndex& index) const;
 };

@@ -128,6 +128,23 @@ public:
   int Layouts = 0;
 };
 
+/// A header that counts its layouts: the tree view lays its header out at
+/// the end of every layout of all its rows.
+class LayoutCountingHeader : public QHeaderView
+{
+public:
+  LayoutCountingHeader()
+    : QHeaderView(Qt::Horizontal)
+  {
+  }
+  void doItemsLayout() override
+  {
+    ++this->Layouts;
+    this->QHeaderView::doItemsLayout();
+  }
+  int Layouts = 0;
+};
+
 /// Counts the polish requests that reach tool buttons.
 struct PolishRequestCounter : public QObject
 {
@@ -217,6 +234,9 @@ private Q_SLOTS:
   void batchRemovingSelectionPublishesOnce();
   void batchKeepsSelection();
   void rowsAddedInABatch();
+  void newRowButtonsLayRowsOutOnlyWhenTheyGrow_data();
+  void newRowButtonsLayRowsOutOnlyWhenTheyGrow();
+  void expandToDepthTellsTheNode();
 };
 
 //-----------------------------------------------------------------------------
@@ -1800,6 +1820,146 @@ void qKSDLSubjectHierarchyTreeViewTester::rowsAddedInABatch()
     eyes += eye ? 1 : 0;
   }
   QVERIFY(eyes < 50);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::newRowButtonsLayRowsOutOnlyWhenTheyGrow_data()
+{
+  QTest::addColumn<QString>("styleSheet");
+  QTest::newRow("buttons no taller than the rows") << QString();
+  QTest::newRow("buttons taller than the rows") << QString("QToolButton { min-height: 31px; }");
+}
+
+void qKSDLSubjectHierarchyTreeViewTester::newRowButtonsLayRowsOutOnlyWhenTheyGrow()
+{
+  QFETCH(QString, styleSheet);
+  // Groups of volumes, more rows than the viewport holds.
+  qSubjectHierarchyScene fixture;
+  for (int group = 0; group < 6; ++group)
+  {
+    const vtkIdType groupItem =
+      fixture.Node->CreateFolderItem(fixture.Node->GetSceneItemID(), "Group " + std::to_string(group));
+    for (int volume = 0; volume < 20; ++volume)
+    {
+      fixture.Node->CreateItem(groupItem, fixture.Scene->AddNewNodeByClass("vtkKSDLScalarVolumeNode", "Series"));
+    }
+  }
+  QWidget window;
+  window.setStyleSheet(styleSheet);
+  window.resize(400, 300);
+  BasePlacementTreeView* view = new BasePlacementTreeView;
+  LayoutCountingHeader* header = new LayoutCountingHeader;
+  view->setHeader(header);
+  view->setParent(&window);
+  view->resize(400, 300);
+  window.show();
+  view->setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int visibilityColumn = view->model()->visibilityColumn();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view->sortFilterProxyModel();
+  // The rows in the viewport have their buttons, each where the base class
+  // puts it, in rows at least as tall as the buttons: the first buttons
+  // changed the rows' height, which the view laid out again.
+  auto checkButtons = [&]() {
+    const QList<vtkIdType> shown = itemsInViewport(*view);
+    QVERIFY(shown.size() > 5);
+    for (vtkIdType item : shown)
+    {
+      const QModelIndex cell = proxy->indexFromSubjectHierarchyItem(item, visibilityColumn);
+      QToolButton* eye = qobject_cast<QToolButton*>(view->indexWidget(cell));
+      QVERIFY(eye);
+      QVERIFY(view->visualRect(cell).height() >= eye->sizeHint().height());
+    }
+    const QMap<QToolButton*, QPair<QRect, bool>> placed = rowButtonPlacements(*view);
+    QCOMPARE(placed.size(), shown.size());
+    view->placeIndexWidgetsByBaseClass();
+    QCOMPARE(rowButtonPlacements(*view), placed);
+  };
+  checkButtons();
+  if (!styleSheet.isEmpty())
+  {
+    QVERIFY(view->visualRect(proxy->index(0, 0, view->rootIndex())).height() >= 31);
+    return;
+  }
+
+  // Expanded to depth 4 after all was collapsed, then scrolled to the end:
+  // the rows brought into the viewport get their buttons without another
+  // layout of every row of the tree (the rows keep their height).
+  view->collapseAll();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const int layouts = header->Layouts;
+  const QList<vtkIdType> collapsedRows = itemsInViewport(*view);
+  view->expandToDepth(4);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QVERIFY(itemsInViewport(*view) != collapsedRows);
+  checkButtons();
+  QCOMPARE(header->Layouts, layouts);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  QVERIFY(!itemsInViewport(*view).contains(fixture.Patient));
+  checkButtons();
+  QCOMPARE(header->Layouts, layouts);
+}
+
+//-----------------------------------------------------------------------------
+void qKSDLSubjectHierarchyTreeViewTester::expandToDepthTellsTheNode()
+{
+  // A branch deeper than the depths expanded to.
+  qSubjectHierarchyScene fixture;
+  vtkIdType parent = fixture.Folder;
+  for (int level = 1; level <= 5; ++level)
+  {
+    parent = fixture.Node->CreateFolderItem(parent, "Level " + std::to_string(level));
+  }
+  qKSDLSubjectHierarchyTreeView view;
+  view.resize(400, 300);
+  view.show();
+  view.setKSDLScene(fixture.Scene);
+  QCoreApplication::processEvents();
+  qKSDLSortFilterSubjectHierarchyProxyModel* proxy = view.sortFilterProxyModel();
+  std::vector<vtkIdType> items;
+  fixture.Node->GetItemChildren(fixture.Node->GetSceneItemID(), items, true);
+  auto level = [&](vtkIdType item) {
+    int depth = -1;
+    for (QModelIndex index = proxy->indexFromSubjectHierarchyItem(item); index.isValid() && index != view.rootIndex();
+         index = index.parent())
+    {
+      ++depth;
+    }
+    return depth;
+  };
+  // Every row the view collapses is collapsed in the node; a row expanded to
+  // a depth is expanded in both, leaves included; a row below that depth
+  // that was expanded is collapsed in both.
+  view.collapseAll();
+  for (vtkIdType item : items)
+  {
+    QCOMPARE(fixture.Node->GetItemExpanded(item), level(item) > 4);
+  }
+  for (int depth : { 6, 1, 4, 0 })
+  {
+    view.expandToDepth(depth);
+    for (vtkIdType item : items)
+    {
+      const bool expanded = level(item) <= depth;
+      QCOMPARE(view.isExpanded(proxy->indexFromSubjectHierarchyItem(item)), expanded);
+      QCOMPARE(fixture.Node->GetItemExpanded(item), expanded);
+    }
+  }
+  // A row filled again (renamed) keeps the state the node has.
+  view.expandToDepth(2);
+  const vtkIdType deep = fixture.Node->GetItemByPositionUnderParent(
+    fixture.Node->GetItemByPositionUnderParent(fixture.Node->GetItemByPositionUnderParent(fixture.Folder, 1), 0), 0);
+  QCOMPARE(level(deep), 3);
+  fixture.Node->SetItemName(deep, "Renamed");
+  QVERIFY(!view.isExpanded(proxy->indexFromSubjectHierarchyItem(deep)));
+  QVERIFY(!fixture.Node->GetItemExpanded(deep));
+  fixture.Node->SetItemName(fixture.Study, "Renamed study");
+  QVERIFY(view.isExpanded(proxy->indexFromSubjectHierarchyItem(fixture.Study)));
+  QVERIFY(fixture.Node->GetItemExpanded(fixture.Study));
 }
 
 //-----------------------------------------------------------------------------
